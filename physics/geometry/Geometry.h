@@ -3,3 +3,8 @@
 #pragma once
 
 #include "physics/geometry/Vec.h"
+#include "physics/geometry/Corners.h"
+#include "physics/geometry/Minkowski.h"
+#include "physics/geometry/ConvexHull.h"
+#include "physics/geometry/PolygonEdges.h"
+#include "physics/geometry/ContactShape.h"
