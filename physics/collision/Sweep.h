@@ -1,0 +1,19 @@
+// Time of impact of a moving body on a static body.
+#pragma once
+
+#include <optional>
+
+#include "physics/geometry/Geometry.h"
+
+namespace physics2d {
+
+// The first contact of b, moving with its velocity, with s: time (never below
+// zero, no upper limit), unit normal from s towards b, and b's position then,
+// all in world coordinates. s is grown by b's shape (contact_shape) and b's
+// position swept against it as a point; a rotated contact is swept in its own
+// frame. Reads only the positions, shapes and b's velocity, never a material.
+// Absent when b misses s or does not move. Only a polygon contact (a box body
+// against a rotated box) allocates, for its edge list.
+std::optional<Hit> sweep(const StaticBody& s, const Body& b);
+
+}  // namespace physics2d
