@@ -15,4 +15,10 @@ namespace physics2d {
 std::vector<GroundCandidate> body_ground_candidates(const std::vector<Body>& bodies, const Body& b,
                                                     float d);
 
+namespace detail {
+// body_ground_candidates appended to out, so that the ground test keeps one list.
+void append_body_ground_candidates(const std::vector<Body>& bodies, const Body& b, float d,
+                                   std::vector<GroundCandidate>& out);
+}  // namespace detail
+
 }  // namespace physics2d

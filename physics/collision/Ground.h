@@ -1,6 +1,7 @@
 // Whether a moving body stands on a static body or on another moving body.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -36,8 +37,11 @@ namespace detail {
 // the body's own velocity, never a probe's). False for any NaN in n or v.
 bool accepts_ground(Vec n, Vec v);
 
-// Copy of b moved by the probe velocity.
-inline Body probe_copy(const Body& b, Vec v) { return Body{b.pos, v, b.shape, b.material}; }
+// The velocities of the down, right and left probes at distance d, in the order
+// their candidates are listed.
+inline std::array<Vec, 3> ground_probes(float d) {
+    return {Vec{0.0f, d}, Vec{d, 0.0f}, Vec{-d, 0.0f}};
+}
 
 }  // namespace detail
 }  // namespace physics2d

@@ -14,4 +14,9 @@ namespace physics2d {
 // shapes, never a velocity or a material. Only a polygon contact allocates.
 std::optional<PushOut> push_out(const StaticBody& s, const Body& b);
 
+namespace detail {
+// push_out of the point p from a contact already built.
+std::optional<PushOut> push_out_contact(const Contact& k, Vec p);
+}  // namespace detail
+
 }  // namespace physics2d

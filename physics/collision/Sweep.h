@@ -16,4 +16,10 @@ namespace physics2d {
 // against a rotated box) allocates, for its edge list.
 std::optional<Hit> sweep(const StaticBody& s, const Body& b);
 
+namespace detail {
+// sweep of the point p moving with v against a contact already built, for
+// callers that sweep several velocities against one static body.
+std::optional<Hit> sweep_contact(const Contact& k, Vec p, Vec v);
+}  // namespace detail
+
 }  // namespace physics2d
