@@ -1,0 +1,20 @@
+// The small operations on one moving body that the update step is built from.
+#pragma once
+
+#include "physics/Physics2D.h"
+
+namespace physics2d {
+
+// The body after free flight for time t: each position component is
+// p + (t * v), the product rounded first. Velocity, shape and material are
+// kept. t = 0 is not always the identity (-0.0 + 0.0 gives +0.0, 0 * inf NaN).
+Body move(float t, const Body& body);
+
+// The body with b * a added to its vertical velocity (the product rounded
+// first); the update step passes a = time step, b = gravity.
+Body grav(float a, float b, const Body& body);
+
+// The body placed at p; velocity, shape and material kept.
+Body set_pos(Vec p, const Body& body);
+
+}  // namespace physics2d

@@ -1,0 +1,33 @@
+// Pushing overlapping moving bodies apart before a step is simulated.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "physics/Physics2D.h"
+
+namespace physics2d {
+
+// The list with bodies i and j separated: when the position of i relative to j
+// lies inside their Minkowski rounded rectangle by more than touch_eps, the
+// push-out distance is split by inverse mass (i moves along the push-out
+// normal by depth * sA, j against it by depth * (1 - sA)) and the moved pair
+// gets collide_pair's velocity response along that normal. Both bodies are
+// read before either is written, i first then j (so with i == j the element
+// ends as j's result). An index outside the list, or no overlap, leaves the
+// list unchanged.
+std::vector<Body> separate_pair(const std::vector<Body>& bodies, std::int64_t i, std::int64_t j);
+
+// One pass of separate_pair over every pair (i, j), i < j, in lexicographic
+// order, each on the result of the one before. Overlaps that later pairs
+// create are left to the next pass.
+std::vector<Body> separate_objects(const std::vector<Body>& bodies);
+
+namespace in_place {
+// separate_pair on the caller's list.
+void separate_pair(std::vector<Body>& bodies, std::int64_t i, std::int64_t j);
+// separate_objects on the caller's list.
+void separate_objects(std::vector<Body>& bodies);
+}  // namespace in_place
+
+}  // namespace physics2d

@@ -1,0 +1,17 @@
+// Everything of the simulation subsystem: body operations, masses and
+// collision responses, events, their resolution, depenetration, pairwise
+// separation and the update step.
+#pragma once
+
+#include "physics/collision/Collision.h"
+#include "physics/simulation/BodyOps.h"
+#include "physics/simulation/ListOps.h"
+#include "physics/simulation/MinPos.h"
+#include "physics/simulation/Mass.h"
+#include "physics/simulation/Response.h"
+#include "physics/simulation/Event.h"
+#include "physics/simulation/Events.h"
+#include "physics/simulation/Resolve.h"
+#include "physics/simulation/Depenetrate.h"
+#include "physics/simulation/Separation.h"
+#include "physics/simulation/UpdateStep.h"

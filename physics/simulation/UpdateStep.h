@@ -1,0 +1,43 @@
+// One update step of all moving bodies among the static bodies.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "physics/Physics2D.h"
+#include "physics/simulation/Event.h"
+
+namespace physics2d {
+
+// The bodies one step of dt later under gravity g, same length and order:
+// depenetration from the statics, separation_rounds rounds of pairwise
+// separation each followed by depenetration, the event loop of simulate with a
+// budget of max_bounces events per body, then g * dt added to every vertical
+// velocity. All but the event loop run whatever dt is (0, negative or NaN too).
+std::vector<Body> update_list(float dt, float g, const std::vector<StaticBody>& statics,
+                              const std::vector<Body>& bodies);
+
+// The event loop: while time remains (0 >= remaining ends it with no further
+// motion; NaN goes on), move every body to the earliest event within the
+// remaining time, resolve it, solve the contacts due at that moment and spend
+// one unit of budget. With no event left or the budget spent, every body flies
+// freely through the remaining time.
+std::vector<Body> simulate(std::int64_t budget, float remaining,
+                           const std::vector<StaticBody>& statics, const std::vector<Body>& bodies);
+
+// Up to passes contact passes: each finds the events within same_time on the
+// list at its start and resolves all of them in order, without moving any
+// body. Stops early at the first pass that finds none.
+std::vector<Body> solve_contacts(std::int64_t passes, const std::vector<StaticBody>& statics,
+                                 const std::vector<Body>& bodies);
+
+namespace in_place {
+// simulate and solve_contacts on the caller's list; evs is scratch space for
+// the event searches, reused so that a step allocates it once.
+void simulate(std::int64_t budget, float remaining, const std::vector<StaticBody>& statics,
+              std::vector<Body>& bodies, std::vector<Event>& evs);
+void solve_contacts(std::int64_t passes, const std::vector<StaticBody>& statics,
+                    std::vector<Body>& bodies, std::vector<Event>& evs);
+}  // namespace in_place
+
+}  // namespace physics2d
