@@ -1,5 +1,6 @@
 #include "bridge/Reply.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -30,13 +31,20 @@ void bw_py_reply(char mark, std::string_view text, bool blank_line_ends) {
     errno = 0;
     if (std::fputc(mark, stdout) == EOF) write_failed();
     if (blank_line_ends) {
-        // Written in runs between line ends, so a long message is not copied.
-        for (std::size_t end; (end = text.find_first_of("\r\n")) != std::string_view::npos;) {
-            put(text.substr(0, end));
-            if (std::fputc(' ', stdout) == EOF) write_failed();
-            text.remove_prefix(end + 1);
+        // Copied through a small buffer, so a long message is neither
+        // duplicated nor written in tiny pieces.
+        char buffer[1 << 14];
+        while (!text.empty()) {
+            const std::size_t n = std::min(text.size(), sizeof buffer);
+            for (std::size_t i = 0; i < n; ++i) {
+                const char c = text[i];
+                buffer[i] = (c == '\r' || c == '\n') ? ' ' : c;
+            }
+            put(std::string_view(buffer, n));
+            text.remove_prefix(n);
         }
+    } else {
+        put(text);
     }
-    put(text);
     if (std::fputc('\n', stdout) == EOF || std::fflush(stdout) != 0) write_failed();
 }
