@@ -17,12 +17,6 @@
 
 #include "physics/Physics2D.h"
 
-namespace bridge {
-
-// The five argument types; also the identity under which a decoded value is
-// cached.
-enum class ArgType { Float, StaticBody, Body, StaticBodies, Bodies };
-
 // A Float: a number token (decimal, or 0x / 0o / 0b integer), "NaN" or
 // "Infinity", optionally after a sign "-".
 std::optional<float> read_float(std::string_view text);
@@ -45,29 +39,23 @@ std::optional<physics2d::Material> read_material(std::string_view text);  // "(f
 std::optional<physics2d::BodyShape> read_body_shape(std::string_view text);
 std::optional<physics2d::StaticShape> read_static_shape(std::string_view text);
 
-// The C++ type of the value of each argument type.
-template <ArgType T> struct ArgValue;
-template <> struct ArgValue<ArgType::Float> { using type = float; };
-template <> struct ArgValue<ArgType::StaticBody> { using type = physics2d::StaticBody; };
-template <> struct ArgValue<ArgType::Body> { using type = physics2d::Body; };
-template <> struct ArgValue<ArgType::StaticBodies> { using type = std::vector<physics2d::StaticBody>; };
-template <> struct ArgValue<ArgType::Bodies> { using type = std::vector<physics2d::Body>; };
-template <ArgType T> using ArgValueT = typename ArgValue<T>::type;
-
-// Reads `text` as a value of argument type T (one of the readers above).
-template <ArgType T>
-std::optional<ArgValueT<T>> read_value(std::string_view text) {
-    if constexpr (T == ArgType::Float) {
+// Reads `text` as a value of one of the five argument types, which are told
+// apart by their C++ types: float, StaticBody, Body, std::vector<StaticBody>,
+// std::vector<Body>. Same as the reader above of that type.
+template <class T>
+std::optional<T> read_value(std::string_view text) {
+    using physics2d::Body;
+    using physics2d::StaticBody;
+    if constexpr (std::is_same_v<T, float>) {
         return read_float(text);
-    } else if constexpr (T == ArgType::StaticBody) {
+    } else if constexpr (std::is_same_v<T, StaticBody>) {
         return read_static_body(text);
-    } else if constexpr (T == ArgType::Body) {
+    } else if constexpr (std::is_same_v<T, Body>) {
         return read_body(text);
-    } else if constexpr (T == ArgType::StaticBodies) {
+    } else if constexpr (std::is_same_v<T, std::vector<StaticBody>>) {
         return read_static_bodies(text);
     } else {
+        static_assert(std::is_same_v<T, std::vector<Body>>, "not an argument type");
         return read_bodies(text);
     }
 }
-
-}  // namespace bridge

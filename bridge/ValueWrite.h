@@ -19,8 +19,6 @@
 
 #include "physics/Physics2D.h"
 
-namespace bridge {
-
 // The shortest digits that lie strictly between the midpoints to the two
 // neighbouring floats (the nearer last digit, an exact half going up), in
 // fixed form for 0.1 <= |x| < 1e7 ("9.81", "1234567.0") and exponent form
@@ -59,5 +57,3 @@ void write_int(std::string& out, std::int64_t n);
 // well-formed UTF-8 is written as U+FFFD.
 void quote_name(std::string& out, std::string_view name);
 std::string quote_name(std::string_view name);
-
-}  // namespace bridge
