@@ -59,8 +59,8 @@ TEST(Control, StoreOfTheSameNameDropsTheCache) {
     StoredValueTable table;
     store(table, "g", "0.5");
     store(table, "h", "[]");
-    table.entries[0].cache.push_back(std::vector<physics2d::Body>{});
-    table.entries[1].cache.push_back(0.5f);
+    table.entries[0].cache.assign(1, std::vector<physics2d::Body>{});
+    table.entries[1].cache.assign(1, 0.5f);
     store(table, "g", "0.5");  // same text, fresh entry
     ASSERT_EQ(contents(table), (std::vector<std::string>{"g=0.5", "h=[]"}));
     EXPECT_TRUE(table.entries[0].cache.empty());
