@@ -1,0 +1,73 @@
+#include "bridge/ArgDecode.h"
+
+#include <optional>
+
+#include "bridge/ValueRead.h"
+#include "bridge/ValueWrite.h"
+
+namespace {
+
+std::string cannot_parse(int index, std::string_view field) {
+    std::string message = "could not parse argument ";
+    write_int(message, index);
+    message += ": ";
+    message += field;
+    return message;
+}
+
+std::string not_stored(int index, std::string_view name) {
+    std::string message = "argument ";
+    write_int(message, index);
+    message += ": no stored value named ";
+    quote_name(message, name);
+    return message;
+}
+
+std::string does_not_fit(int index, std::string_view name) {
+    std::string message = "argument ";
+    write_int(message, index);
+    message += ": stored value ";
+    quote_name(message, name);
+    message += " does not fit the type of this argument";
+    return message;
+}
+
+}  // namespace
+
+template <class T>
+BwPyArg<T> bw_py_arg(StoredValueTable& table, int index, std::string_view field) {
+    if (field.empty() || field.front() != '@') {
+        std::optional<T> value = read_value<T>(field);
+        if (!value) return BwPyArg<T>::failure(cannot_parse(index, field));
+        return BwPyArg<T>::owned(std::move(*value));
+    }
+
+    const std::string_view name = field.substr(1);
+    StoredValue* entry = nullptr;
+    for (StoredValue& e : table.entries) {
+        if (e.name == name) {
+            entry = &e;
+            break;
+        }
+    }
+    if (entry == nullptr) return BwPyArg<T>::failure(not_stored(index, name));
+
+    for (const CachedValue& c : entry->cache) {
+        if (std::holds_alternative<T>(c)) return BwPyArg<T>::cached(*entry);
+    }
+    std::optional<T> value = read_value<T>(entry->text);
+    if (!value) return BwPyArg<T>::failure(does_not_fit(index, name));
+    // Newest first. The table holds one entry per name, so only this one grows.
+    entry->cache.emplace(entry->cache.begin(), std::in_place_type<T>, std::move(*value));
+    return BwPyArg<T>::cached(*entry);
+}
+
+template BwPyArg<float> bw_py_arg<float>(StoredValueTable&, int, std::string_view);
+template BwPyArg<physics2d::StaticBody> bw_py_arg<physics2d::StaticBody>(StoredValueTable&, int,
+                                                                         std::string_view);
+template BwPyArg<physics2d::Body> bw_py_arg<physics2d::Body>(StoredValueTable&, int,
+                                                             std::string_view);
+template BwPyArg<std::vector<physics2d::StaticBody>> bw_py_arg<std::vector<physics2d::StaticBody>>(
+    StoredValueTable&, int, std::string_view);
+template BwPyArg<std::vector<physics2d::Body>> bw_py_arg<std::vector<physics2d::Body>>(
+    StoredValueTable&, int, std::string_view);

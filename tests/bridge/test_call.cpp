@@ -1,0 +1,79 @@
+// Dispatch: the order of the checks, and what decoding leaves in the table
+// when a call fails.
+#include <string>
+#include <variant>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "bridge/Call.h"
+
+namespace {
+
+const std::string body = "((0,0),(0,2),Left 0.5,(0.5,0.3))";
+const std::string wall = "((0,5),Right (Left (2,2)),(1,0))";
+
+std::string answer(StoredValueTable& table, const std::vector<std::string_view>& fields) {
+    const CallResult r = bw_py_call(table, fields);
+    return (r.is_error ? "!" : "=") + r.text;
+}
+
+struct Case {
+    std::vector<std::string> fields;
+    std::string reply;
+};
+
+TEST(Call, NameThenCountThenFirstFailedArgument) {
+    const Case cases[] = {
+        {{"Check_collision", "x"}, "!Function: Check_collision not found!"},
+        {{"check_collision "}, "!Function: check_collision  not found!"},
+        {{""}, "!Function:  not found!"},
+        {{"check_collision", "x", "y"}, "!check_collision expects 3 arguments, got 2"},
+        {{"check_collision", "1", wall, body, ""}, "!check_collision expects 3 arguments, got 4"},
+        {{"is_on_ground"}, "!is_on_ground expects 4 arguments, got 0"},
+        {{"update_objects", ""}, "!update_objects expects 4 arguments, got 1"},
+        {{"check_collision", "x", wall, "y"}, "!could not parse argument 0: x"},
+        {{"check_collision", "1", "@nope", "y"},
+         "!argument 1: no stored value named \"nope\""},
+        {{"is_on_ground", "0.1", "[]", "[]", wall}, "!could not parse argument 3: " + wall},
+        {{"update_objects", "1", "2", "[]", "[" + wall + "]"},
+         "!could not parse argument 3: [" + wall + "]"},
+        {{"check_collision", "1.75", wall, body}, "=True"},
+        {{"check_collision", "1.7499999", wall, body}, "=False"},
+        {{"is_on_ground", "0.1", "[]", "[]", body}, "=Nothing"},
+        {{"update_objects", "1", "2", "[]", "[]"}, "=[]"},
+    };
+    for (const Case& c : cases) {
+        StoredValueTable table;
+        const std::vector<std::string_view> fields(c.fields.begin(), c.fields.end());
+        EXPECT_EQ(answer(table, fields), c.reply) << c.fields.front();
+    }
+}
+
+// Every argument is decoded even after an earlier one failed, so a stored
+// value referred to later is cached all the same.
+TEST(Call, LaterReferencesAreCachedWhenAnEarlierArgumentFails) {
+    StoredValueTable table;
+    table.entries.push_back({"s", wall, {}});
+    table.entries.push_back({"b", body, {}});
+    EXPECT_EQ(answer(table, {"check_collision", "x", "@s", "@b"}),
+              "!could not parse argument 0: x");
+    ASSERT_EQ(table.entries[0].cache.size(), 1u);
+    EXPECT_TRUE(std::holds_alternative<physics2d::StaticBody>(table.entries[0].cache[0]));
+    ASSERT_EQ(table.entries[1].cache.size(), 1u);
+    EXPECT_TRUE(std::holds_alternative<physics2d::Body>(table.entries[1].cache[0]));
+}
+
+// "@g" twice: read once for argument 0, argument 1 takes the cached Float.
+TEST(Call, OneStoredTextServesSeveralArguments) {
+    StoredValueTable table;
+    table.entries.push_back({"g", "0.5", {}});
+    table.entries.push_back({"e", "[]", {}});
+    EXPECT_EQ(answer(table, {"update_objects", "@g", "@g", "@e", "@e"}), "=[]");
+    EXPECT_EQ(table.entries[0].cache.size(), 1u);
+    EXPECT_EQ(table.entries[1].cache.size(), 2u);
+    EXPECT_EQ(answer(table, {"is_on_ground", "@g", "@e", "@e", body}), "=Nothing");
+    EXPECT_EQ(table.entries[1].cache.size(), 2u);
+}
+
+}  // namespace
