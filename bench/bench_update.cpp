@@ -1,0 +1,126 @@
+// Time of one update step on each benchmark scene.
+//
+// A scene file holds the first update_objects request line of a 60-step run.
+// One benchmark iteration is the whole run, each step's bodies feeding the
+// next, with every step timed on its own. The time column is per run;
+// median_step_us is the median over all timed steps of all runs, and
+// mean_step_us their mean.
+#include <algorithm>
+#include <chrono>
+#include <cstddef>
+#include <cstdio>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "bridge/ValueRead.h"
+#include "physics/simulation/Simulation.h"
+
+namespace {
+
+using physics2d::Body;
+using physics2d::StaticBody;
+
+constexpr int steps_per_run = 60;
+constexpr char field_separator = '\x1f';
+
+struct Scene {
+    float dt = 0;
+    float g = 0;
+    std::vector<StaticBody> statics;
+    std::vector<Body> bodies;
+};
+
+std::vector<std::string_view> split_fields(std::string_view line) {
+    std::vector<std::string_view> fields;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = line.find(field_separator, start);
+        fields.push_back(line.substr(start, end - start));
+        if (end == std::string_view::npos) {
+            return fields;
+        }
+        start = end + 1;
+    }
+}
+
+// The decoded arguments of the scene's request line; nothing on failure
+// (reported on stderr).
+std::optional<Scene> load_scene(const std::string& file) {
+    std::ifstream in(std::string(BENCH_SCENE_DIR) + "/" + file, std::ios::binary);
+    std::string line;
+    if (!in || !std::getline(in, line)) {
+        std::fprintf(stderr, "%s: cannot read the scene\n", file.c_str());
+        return std::nullopt;
+    }
+    if (!line.empty() && line.back() == '\r') {
+        line.pop_back();
+    }
+    const std::vector<std::string_view> f = split_fields(line);
+    if (f.size() != 5 || f[0] != "update_objects") {
+        std::fprintf(stderr, "%s: not an update_objects request of four arguments\n",
+                     file.c_str());
+        return std::nullopt;
+    }
+    const auto dt = read_value<float>(f[1]);
+    const auto g = read_value<float>(f[2]);
+    auto statics = read_value<std::vector<StaticBody>>(f[3]);
+    auto bodies = read_value<std::vector<Body>>(f[4]);
+    if (!dt || !g || !statics || !bodies) {
+        std::fprintf(stderr, "%s: an argument does not decode\n", file.c_str());
+        return std::nullopt;
+    }
+    return Scene{*dt, *g, std::move(*statics), std::move(*bodies)};
+}
+
+void BM_update_list(benchmark::State& state, const std::string& file) {
+    const std::optional<Scene> scene = load_scene(file);
+    if (!scene) {
+        state.SkipWithError("scene not loaded");
+        return;
+    }
+    std::vector<double> step_seconds;
+    for (auto _ : state) {
+        std::vector<Body> bodies = scene->bodies;
+        double run = 0;
+        for (int step = 0; step < steps_per_run; ++step) {
+            const auto start = std::chrono::steady_clock::now();
+            bodies = physics2d::update_list(scene->dt, scene->g, scene->statics, bodies);
+            const auto stop = std::chrono::steady_clock::now();
+            benchmark::DoNotOptimize(bodies.data());
+            benchmark::ClobberMemory();
+            const double s = std::chrono::duration<double>(stop - start).count();
+            step_seconds.push_back(s);
+            run += s;
+        }
+        state.SetIterationTime(run);
+    }
+    double total = 0;
+    for (const double s : step_seconds) {
+        total += s;
+    }
+    const auto mid = step_seconds.begin() + static_cast<std::ptrdiff_t>(step_seconds.size() / 2);
+    std::nth_element(step_seconds.begin(), mid, step_seconds.end());
+    state.counters["median_step_us"] = *mid * 1e6;
+    state.counters["mean_step_us"] = total / static_cast<double>(step_seconds.size()) * 1e6;
+    state.counters["bodies"] = static_cast<double>(scene->bodies.size());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    for (const char* file : {"pile-10.txt", "pile-100.txt", "pile-1000.txt", "mixed-100.txt"}) {
+        benchmark::RegisterBenchmark(("update_list/" + std::string(file)).c_str(), BM_update_list,
+                                     std::string(file))
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
