@@ -2,6 +2,7 @@
 // and the name of a stored value whose text is read in its place.
 #pragma once
 
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -22,12 +23,12 @@ template <class T>
 class BwPyArg {
 public:
     static BwPyArg failure(std::string message) {
-        return BwPyArg(State(std::in_place_index<0>, std::move(message)));
+        return BwPyArg(std::in_place_index<0>, std::move(message));
     }
-    static BwPyArg owned(T value) { return BwPyArg(State(std::in_place_index<1>, std::move(value))); }
+    static BwPyArg owned(T value) { return BwPyArg(std::in_place_index<1>, std::move(value)); }
     // `entry` must hold a cached T.
     static BwPyArg cached(const StoredValue& entry) {
-        return BwPyArg(State(std::in_place_index<2>, &entry));
+        return BwPyArg(std::in_place_index<2>, &entry);
     }
 
     bool ok() const { return state_.index() != 0; }
@@ -43,9 +44,9 @@ public:
     }
 
 private:
-    using State = std::variant<std::string, T, const StoredValue*>;
-    explicit BwPyArg(State state) : state_(std::move(state)) {}
-    State state_;
+    template <std::size_t I, class A>
+    BwPyArg(std::in_place_index_t<I> alternative, A&& a) : state_(alternative, std::forward<A>(a)) {}
+    std::variant<std::string, T, const StoredValue*> state_;
 };
 
 // Decodes the argument field `field` at 0-based position `index` as a T (one
