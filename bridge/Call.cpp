@@ -1,5 +1,6 @@
 #include "bridge/Call.h"
 
+#include <cstdint>
 #include <initializer_list>
 #include <string>
 
