@@ -1,0 +1,152 @@
+// Arbitrary bytes as the worker's input: the input is cut into request lines
+// at LF and each line goes through the line handler, as the read loop does,
+// with one stored-value table for the whole input, so `:store` lines feed
+// later "@name" arguments. Besides the sanitizers' reports, every reply is
+// checked: exactly one line per non-empty request (none for an empty one),
+// beginning with "=" or "!", UTF-8, and a success text that reads back.
+// Every field of every line is also read as each argument type and, where it
+// reads, written again, so the reader and writer see the raw bytes too.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "bridge/HandleLine.h"
+#include "bridge/Split.h"
+#include "bridge/StoredValueTable.h"
+#include "bridge/StripCr.h"
+#include "bridge/Utf8.h"
+#include "bridge/ValueRead.h"
+#include "bridge/ValueWrite.h"
+
+namespace {
+
+// Replies go to memory instead of the terminal, so they can be checked.
+char* reply_buffer = nullptr;
+std::size_t reply_size = 0;
+FILE* replies = nullptr;
+
+[[noreturn]] void fail(const char* what, std::string_view line, std::string_view reply) {
+    std::fprintf(stderr, "fuzz_lines: %s\n  line (%zu bytes): %.*s\n  reply (%zu bytes): %.*s\n",
+                 what, line.size(), static_cast<int>(std::min<std::size_t>(line.size(), 400)),
+                 line.data(), reply.size(),
+                 static_cast<int>(std::min<std::size_t>(reply.size(), 400)), reply.data());
+    std::abort();
+}
+
+std::size_t position() {
+    std::fflush(replies);
+    return static_cast<std::size_t>(ftello(replies));
+}
+
+void check_reply(std::string_view line, std::string_view reply, bool go_on) {
+    if (line.empty()) {
+        if (!reply.empty()) fail("reply to an empty line", line, reply);
+        if (!go_on) fail("an empty line stopped the loop", line, reply);
+        return;
+    }
+    if (reply.size() < 2 || reply.back() != '\n') fail("no complete reply line", line, reply);
+    if (reply.find('\n') != reply.size() - 1) fail("more than one reply line", line, reply);
+    if (reply.find('\r') != std::string_view::npos) fail("CR in a reply", line, reply);
+    if (reply.front() != '=' && reply.front() != '!') fail("reply without = or !", line, reply);
+    if (bw_py_find_invalid_utf8(reply) != std::string_view::npos) {
+        fail("reply is not UTF-8", line, reply);
+    }
+    if (go_on != (line != ":quit")) fail("loop stop does not match :quit", line, reply);
+    if (line.front() == ':' || reply.front() != '=') return;
+
+    // A success text is a value of the function's result type.
+    const std::string_view text = reply.substr(1, reply.size() - 2);
+    const std::vector<std::string_view> fields = bw_py_split(line);
+    const std::string_view name = fields.front();
+    if (name == "check_collision") {
+        if (text != "True" && text != "False") fail("not a truth value", line, reply);
+    } else if (name == "is_on_ground") {
+        if (text != "Nothing" && !text.starts_with("Just (")) fail("not a ground", line, reply);
+    } else if (name == "update_objects") {
+        const auto after = read_bodies(text);
+        if (!after) fail("update_objects reply does not read back", line, reply);
+        // A literal list of bodies gives as many bodies back.
+        if (fields.size() == 5 && !fields[4].starts_with("@")) {
+            const auto before = read_bodies(fields[4]);
+            if (!before || before->size() != after->size()) {
+                fail("update_objects changed the number of bodies", line, reply);
+            }
+        }
+    } else {
+        fail("success reply from an unknown function", line, reply);
+    }
+}
+
+// At most one entry per name, at most one cached value per argument type.
+void check_table(const StoredValueTable& table, std::string_view line) {
+    for (std::size_t i = 0; i < table.entries.size(); ++i) {
+        for (std::size_t j = i + 1; j < table.entries.size(); ++j) {
+            if (table.entries[i].name == table.entries[j].name) {
+                fail("two entries of one name", line, table.entries[i].name);
+            }
+        }
+        const auto& cache = table.entries[i].cache;
+        for (std::size_t a = 0; a < cache.size(); ++a) {
+            for (std::size_t b = a + 1; b < cache.size(); ++b) {
+                if (cache[a].index() == cache[b].index()) {
+                    fail("two cached values of one type", line, table.entries[i].name);
+                }
+            }
+        }
+    }
+}
+
+void exercise_values(std::string_view field, std::string& scratch) {
+    scratch.clear();
+    if (auto f = read_float(field)) write_value(scratch, *f, 11);
+    if (auto b = read_body(field)) write_value(scratch, *b);
+    if (auto bs = read_bodies(field)) write_value(scratch, *bs);
+    (void)read_static_body(field);
+    (void)read_static_bodies(field);
+    (void)read_vec(field);
+    (void)read_material(field);
+    (void)read_body_shape(field);
+    (void)read_static_shape(field);
+    quote_name(scratch, field);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    replies = open_memstream(&reply_buffer, &reply_size);
+    if (replies == nullptr) std::abort();
+    stdout = replies;
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    std::string_view input(reinterpret_cast<const char*>(data), size);
+    StoredValueTable table;
+    std::string scratch;
+    std::fseek(replies, 0, SEEK_SET);
+    while (!input.empty()) {
+        const std::size_t lf = input.find('\n');
+        const std::string_view raw = input.substr(0, lf);
+        // Names and fields may hold any bytes before the UTF-8 check.
+        quote_name(scratch, raw);
+        // The worker ends at a line that is not UTF-8, without handling it.
+        if (bw_py_find_invalid_utf8(raw) != std::string_view::npos) break;
+        const std::string_view line = bw_py_strip_cr(raw);
+
+        const std::size_t before = position();
+        const bool go_on = bw_py_handle_line(table, line);
+        const std::size_t after = position();
+        check_reply(line, std::string_view(reply_buffer + before, after - before), go_on);
+        check_table(table, line);
+        for (std::string_view field : bw_py_split(line)) exercise_values(field, scratch);
+
+        if (!go_on || lf == std::string_view::npos) break;
+        input.remove_prefix(lf + 1);
+    }
+    return 0;
+}

@@ -1,0 +1,222 @@
+// Properties rather than crashes. The first input byte picks the check:
+//   0: a float (the next 4 bytes, any bit pattern) written in either
+//      precedence context reads back to the same bits (a NaN as a NaN);
+//   1: the rest of the input as a value text: whatever reads as one of the
+//      five argument types, written and read again, gives the same value;
+//   2: update_list on bodies built from the rest of the input keeps the
+//      length of the list and every body's shape and material, bit for bit.
+// A broken property aborts with the values involved.
+#include <bit>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include "bridge/ValueRead.h"
+#include "bridge/ValueWrite.h"
+#include "physics/simulation/Simulation.h"
+
+using physics2d::Body;
+using physics2d::BodyShape;
+using physics2d::Box;
+using physics2d::Circle;
+using physics2d::Material;
+using physics2d::RotatedBox;
+using physics2d::StaticBody;
+using physics2d::StaticShape;
+using physics2d::Vec;
+
+namespace {
+
+[[noreturn]] void fail(const char* what, std::string_view a, std::string_view b = {}) {
+    std::fprintf(stderr, "fuzz_props: %s\n  %.*s\n  %.*s\n", what,
+                 static_cast<int>(std::min<std::size_t>(a.size(), 2000)), a.data(),
+                 static_cast<int>(std::min<std::size_t>(b.size(), 2000)), b.data());
+    std::abort();
+}
+
+bool same(float a, float b) {
+    return a != a ? b != b : std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+}
+bool same(Vec a, Vec b) { return same(a.x, b.x) && same(a.y, b.y); }
+bool same(Material a, Material b) { return same(a.friction, b.friction) && same(a.bounce, b.bounce); }
+bool same(const BodyShape& a, const BodyShape& b) {
+    if (a.index() != b.index()) return false;
+    if (const auto* c = std::get_if<Circle>(&a)) return same(c->radius, std::get<Circle>(b).radius);
+    const Box& x = std::get<Box>(a);
+    const Box& y = std::get<Box>(b);
+    return same(x.width, y.width) && same(x.height, y.height);
+}
+bool same(const StaticShape& a, const StaticShape& b) {
+    if (a.index() != b.index()) return false;
+    if (const auto* c = std::get_if<Circle>(&a)) return same(c->radius, std::get<Circle>(b).radius);
+    if (const auto* x = std::get_if<Box>(&a)) {
+        const Box& y = std::get<Box>(b);
+        return same(x->width, y.width) && same(x->height, y.height);
+    }
+    const RotatedBox& x = std::get<RotatedBox>(a);
+    const RotatedBox& y = std::get<RotatedBox>(b);
+    return same(x.width, y.width) && same(x.height, y.height) && same(x.angle, y.angle);
+}
+bool same(const Body& a, const Body& b) {
+    return same(a.pos, b.pos) && same(a.vel, b.vel) && same(a.shape, b.shape) &&
+           same(a.material, b.material);
+}
+bool same(const StaticBody& a, const StaticBody& b) {
+    return same(a.pos, b.pos) && same(a.shape, b.shape) && same(a.material, b.material);
+}
+template <class T>
+bool same(const std::vector<T>& a, const std::vector<T>& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (!same(a[i], b[i])) return false;
+    }
+    return true;
+}
+
+// The worker never writes static bodies; their text is put together here
+// from the writer's pieces, in the form the host writes them.
+void write_static(std::string& out, const StaticBody& s) {
+    out += '(';
+    write_value(out, s.pos);
+    out += ',';
+    if (const auto* c = std::get_if<Circle>(&s.shape)) {
+        out += "Left ";
+        write_value(out, c->radius, 11);
+    } else if (const auto* b = std::get_if<Box>(&s.shape)) {
+        out += "Right (Left ";
+        write_value(out, Vec{b->width, b->height});
+        out += ')';
+    } else {
+        const RotatedBox& r = std::get<RotatedBox>(s.shape);
+        out += "Right (Right (";
+        write_value(out, r.width);
+        out += ',';
+        write_value(out, r.height);
+        out += ',';
+        write_value(out, r.angle);
+        out += "))";
+    }
+    out += ',';
+    write_value(out, s.material);
+    out += ')';
+}
+void write_any(std::string& out, float x) { write_value(out, x); }
+void write_any(std::string& out, const Body& b) { write_value(out, b); }
+void write_any(std::string& out, const std::vector<Body>& bs) { write_value(out, bs); }
+void write_any(std::string& out, const StaticBody& s) { write_static(out, s); }
+void write_any(std::string& out, const std::vector<StaticBody>& ss) {
+    out += '[';
+    for (std::size_t i = 0; i < ss.size(); ++i) {
+        if (i > 0) out += ',';
+        write_static(out, ss[i]);
+    }
+    out += ']';
+}
+
+void check_float(float x) {
+    for (int prec : {0, 11}) {
+        const std::string text = write_value(x, prec);
+        const std::optional<float> back = read_float(text);
+        if (!back || !same(*back, x)) {
+            char bits[16];
+            std::snprintf(bits, sizeof bits, "%08X", std::bit_cast<std::uint32_t>(x));
+            fail("float does not read back to its bits", bits, text);
+        }
+    }
+}
+
+template <class T>
+void check_text(std::string_view text) {
+    const std::optional<T> first = read_value<T>(text);
+    if (!first) return;
+    std::string written;
+    write_any(written, *first);
+    const std::optional<T> second = read_value<T>(written);
+    if (!second) fail("written value does not read", text, written);
+    if (!same(*first, *second)) fail("written value reads as another value", text, written);
+}
+
+// Floats biased towards what makes bodies meet: small whole numbers and
+// halves, with the odd arbitrary bit pattern (NaN, infinities, subnormals).
+float pick_float(FuzzedDataProvider& in) {
+    const std::uint8_t kind = in.ConsumeIntegral<std::uint8_t>();
+    if (kind < 200) return static_cast<float>(static_cast<std::int8_t>(kind ^ 0x55)) * 0.25f;
+    return std::bit_cast<float>(in.ConsumeIntegral<std::uint32_t>());
+}
+Vec pick_vec(FuzzedDataProvider& in) {
+    const float x = pick_float(in);
+    return Vec{x, pick_float(in)};
+}
+Material pick_material(FuzzedDataProvider& in) {
+    const float f = pick_float(in);
+    return Material{f, pick_float(in)};
+}
+Body pick_body(FuzzedDataProvider& in) {
+    Body b{pick_vec(in), pick_vec(in), Circle{0.0f}, Material{}};
+    if (in.ConsumeBool()) {
+        b.shape = Circle{pick_float(in)};
+    } else {
+        const float w = pick_float(in);
+        b.shape = Box{w, pick_float(in)};
+    }
+    b.material = pick_material(in);
+    return b;
+}
+StaticBody pick_static(FuzzedDataProvider& in) {
+    StaticBody s{pick_vec(in), Circle{0.0f}, Material{}};
+    const float a = pick_float(in);
+    const float b = pick_float(in);
+    switch (in.ConsumeIntegralInRange<int>(0, 2)) {
+    case 0: s.shape = Circle{a}; break;
+    case 1: s.shape = Box{a, b}; break;
+    default: s.shape = RotatedBox{a, b, pick_float(in) * 10.0f}; break;
+    }
+    s.material = pick_material(in);
+    return s;
+}
+
+void check_update(FuzzedDataProvider& in) {
+    const float dt = in.ConsumeBool() ? 1.0f / 60.0f : pick_float(in);
+    const float g = in.ConsumeBool() ? 9.81f : pick_float(in);
+    std::vector<StaticBody> statics(in.ConsumeIntegralInRange<std::size_t>(0, 6));
+    for (StaticBody& s : statics) s = pick_static(in);
+    std::vector<Body> bodies(in.ConsumeIntegralInRange<std::size_t>(0, 12));
+    for (Body& b : bodies) b = pick_body(in);
+
+    const std::vector<Body> after = physics2d::update_list(dt, g, statics, bodies);
+    if (after.size() != bodies.size()) fail("update_list changed the length", write_value(bodies));
+    for (std::size_t i = 0; i < bodies.size(); ++i) {
+        if (!same(after[i].shape, bodies[i].shape) || !same(after[i].material, bodies[i].material)) {
+            std::string world;
+            write_any(world, statics);
+            fail("update_list changed a shape or material", write_value(bodies), world);
+        }
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size == 0) return 0;
+    const std::uint8_t mode = data[0] % 3;
+    FuzzedDataProvider in(data + 1, size - 1);
+    if (mode == 0) {
+        check_float(std::bit_cast<float>(in.ConsumeIntegral<std::uint32_t>()));
+    } else if (mode == 1) {
+        const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
+        check_text<float>(text);
+        check_text<StaticBody>(text);
+        check_text<Body>(text);
+        check_text<std::vector<StaticBody>>(text);
+        check_text<std::vector<Body>>(text);
+    } else {
+        check_update(in);
+    }
+    return 0;
+}
