@@ -32,7 +32,8 @@ def read_reply(fd, pending):
             reply = bytes(pending[:end])
             del pending[:end + 1]
             return reply
-        chunk = os.read(fd, 1 << 20)
+        # Not much more than a reply: CPython allocates the whole size per read.
+        chunk = os.read(fd, 1 << 16)
         if not chunk:
             raise SystemExit("worker closed its output")
         pending += chunk
