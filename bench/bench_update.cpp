@@ -1,10 +1,12 @@
-// Time of one update step on each benchmark scene.
+// Time of one update step on each benchmark scene, with the grid and with
+// the all-pairs searches.
 //
 // A scene file holds the first update_objects request line of a 60-step run.
 // One benchmark iteration is the whole run, each step's bodies feeding the
 // next, with every step timed on its own. The time column is per run;
 // median_step_us is the median over all timed steps of all runs, and
-// mean_step_us their mean.
+// mean_step_us their mean. The all-pairs run of the 1000-body pile takes
+// minutes, so it is timed once.
 #include <algorithm>
 #include <chrono>
 #include <cstddef>
@@ -77,7 +79,10 @@ std::optional<Scene> load_scene(const std::string& file) {
     return Scene{*dt, *g, std::move(*statics), std::move(*bodies)};
 }
 
-void BM_update_list(benchmark::State& state, const std::string& file) {
+using Update = std::vector<Body> (*)(float, float, const std::vector<StaticBody>&,
+                                     const std::vector<Body>&);
+
+void BM_update_list(benchmark::State& state, const std::string& file, Update update) {
     const std::optional<Scene> scene = load_scene(file);
     if (!scene) {
         state.SkipWithError("scene not loaded");
@@ -89,7 +94,7 @@ void BM_update_list(benchmark::State& state, const std::string& file) {
         double run = 0;
         for (int step = 0; step < steps_per_run; ++step) {
             const auto start = std::chrono::steady_clock::now();
-            bodies = physics2d::update_list(scene->dt, scene->g, scene->statics, bodies);
+            bodies = update(scene->dt, scene->g, scene->statics, bodies);
             const auto stop = std::chrono::steady_clock::now();
             benchmark::DoNotOptimize(bodies.data());
             benchmark::ClobberMemory();
@@ -113,11 +118,21 @@ void BM_update_list(benchmark::State& state, const std::string& file) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const struct {
+        const char* name;
+        Update update;
+    } variants[] = {{"update_list", physics2d::update_list},
+                    {"update_list_all_pairs", physics2d::update_list_all_pairs}};
     for (const char* file : {"pile-10.txt", "pile-100.txt", "pile-1000.txt", "mixed-100.txt"}) {
-        benchmark::RegisterBenchmark(("update_list/" + std::string(file)).c_str(), BM_update_list,
-                                     std::string(file))
-            ->UseManualTime()
-            ->Unit(benchmark::kMillisecond);
+        for (const auto& v : variants) {
+            auto* b = benchmark::RegisterBenchmark((std::string(v.name) + "/" + file).c_str(),
+                                                   BM_update_list, std::string(file), v.update)
+                          ->UseManualTime()
+                          ->Unit(benchmark::kMillisecond);
+            if (v.update == physics2d::update_list_all_pairs && std::string(file) == "pile-1000.txt") {
+                b->Iterations(1);
+            }
+        }
     }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

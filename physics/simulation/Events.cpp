@@ -14,40 +14,56 @@ bool approaches(Vec v, Vec n) { return -min_approach > dot(v, n); }
 
 }  // namespace
 
+namespace detail {
+
+void static_event(float span, std::int64_t i, const Body& b, const StaticBody& s,
+                  std::vector<Event>& out) {
+    if (!can_reach(span, b, s)) {
+        return;
+    }
+    const std::optional<Hit> hit = sweep(s, b);
+    if (!hit || !(span >= hit->t) || !approaches(b.vel, hit->normal)) {
+        return;
+    }
+    out.push_back(StaticEvent{i, *hit, s});
+}
+
+void pair_event(float span, std::int64_t i, std::int64_t j, const Body& a, const Body& b,
+                std::vector<Event>& out) {
+    if (!can_meet(span, a, b)) {
+        return;
+    }
+    const std::optional<PairHit> hit = sweep_pair(a, b);
+    if (!hit || !(span >= hit->t) || !approaches(a.vel - b.vel, hit->normal)) {
+        return;
+    }
+    out.push_back(PairEvent{i, j, hit->t, hit->normal});
+}
+
+}  // namespace detail
+
 namespace in_place {
 
-void events(float span, const std::vector<StaticBody>& statics, const std::vector<Body>& bodies,
-            std::vector<Event>& out) {
+void events_all_pairs(float span, const std::vector<StaticBody>& statics,
+                      const std::vector<Body>& bodies, std::vector<Event>& out) {
     out.clear();
     const std::size_t n = bodies.size();
     for (std::size_t i = 0; i < n; ++i) {
-        const Body& b = bodies[i];
         for (const StaticBody& s : statics) {
-            if (!can_reach(span, b, s)) {
-                continue;
-            }
-            const std::optional<Hit> hit = sweep(s, b);
-            if (!hit || !(span >= hit->t) || !approaches(b.vel, hit->normal)) {
-                continue;
-            }
-            out.push_back(StaticEvent{static_cast<std::int64_t>(i), *hit, s});
+            detail::static_event(span, static_cast<std::int64_t>(i), bodies[i], s, out);
         }
     }
     for (std::size_t i = 0; i < n; ++i) {
-        const Body& a = bodies[i];
         for (std::size_t j = i + 1; j < n; ++j) {
-            const Body& b = bodies[j];
-            if (!can_meet(span, a, b)) {
-                continue;
-            }
-            const std::optional<PairHit> hit = sweep_pair(a, b);
-            if (!hit || !(span >= hit->t) || !approaches(a.vel - b.vel, hit->normal)) {
-                continue;
-            }
-            out.push_back(PairEvent{static_cast<std::int64_t>(i), static_cast<std::int64_t>(j),
-                                    hit->t, hit->normal});
+            detail::pair_event(span, static_cast<std::int64_t>(i), static_cast<std::int64_t>(j),
+                               bodies[i], bodies[j], out);
         }
     }
+}
+
+void events(float span, const std::vector<StaticBody>& statics, const std::vector<Body>& bodies,
+            std::vector<Event>& out, BroadPhase& bp) {
+    bp.events(span, statics, bodies, out);
 }
 
 }  // namespace in_place
@@ -55,7 +71,15 @@ void events(float span, const std::vector<StaticBody>& statics, const std::vecto
 std::vector<Event> events(float span, const std::vector<StaticBody>& statics,
                           const std::vector<Body>& bodies) {
     std::vector<Event> out;
-    in_place::events(span, statics, bodies, out);
+    BroadPhase bp;
+    bp.events(span, statics, bodies, out);
+    return out;
+}
+
+std::vector<Event> events_all_pairs(float span, const std::vector<StaticBody>& statics,
+                                    const std::vector<Body>& bodies) {
+    std::vector<Event> out;
+    in_place::events_all_pairs(span, statics, bodies, out);
     return out;
 }
 

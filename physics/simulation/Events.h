@@ -1,9 +1,11 @@
 // The collisions that the moving bodies would have within a span of time.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "physics/Physics2D.h"
+#include "physics/simulation/BroadPhase.h"
 #include "physics/simulation/Event.h"
 
 namespace physics2d {
@@ -12,16 +14,33 @@ namespace physics2d {
 // body in list order, then each pair of bodies i < j, in index order. A pair
 // is swept only when its bounding circles can reach each other within span,
 // and counts only when its time is at most span (NaN never) and the motion
-// goes into the contact faster than min_approach along the normal. Tests every
-// pair; nothing is kept between calls. A NaN span finds nothing.
+// goes into the contact faster than min_approach along the normal. Nothing is
+// kept between calls. A NaN span finds nothing. A grid skips the pairs that
+// cannot reach each other; the list is that of events_all_pairs.
 std::vector<Event> events(float span, const std::vector<StaticBody>& statics,
                           const std::vector<Body>& bodies);
 
+// events by testing every pair: the reference that the grid must match.
+std::vector<Event> events_all_pairs(float span, const std::vector<StaticBody>& statics,
+                                    const std::vector<Body>& bodies);
+
 namespace in_place {
-// events written into out (cleared first), so that the many searches of one
-// update step reuse one buffer.
+// events written into out (cleared first), with the grid's buffers in bp, so
+// that the many searches of one update step reuse them.
 void events(float span, const std::vector<StaticBody>& statics, const std::vector<Body>& bodies,
-            std::vector<Event>& out);
+            std::vector<Event>& out, BroadPhase& bp);
+// events_all_pairs written into out (cleared first).
+void events_all_pairs(float span, const std::vector<StaticBody>& statics,
+                      const std::vector<Body>& bodies, std::vector<Event>& out);
 }  // namespace in_place
+
+namespace detail {
+// The exact tests of one pair, shared by both searches: reach test, sweep,
+// time within span, approach. Each appends its event, if any, to out.
+void static_event(float span, std::int64_t i, const Body& b, const StaticBody& s,
+                  std::vector<Event>& out);
+void pair_event(float span, std::int64_t i, std::int64_t j, const Body& a, const Body& b,
+                std::vector<Event>& out);
+}  // namespace detail
 
 }  // namespace physics2d

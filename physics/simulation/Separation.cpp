@@ -10,20 +10,18 @@
 
 namespace physics2d {
 
-namespace in_place {
+namespace detail {
 
-void separate_pair(std::vector<Body>& bodies, std::int64_t i, std::int64_t j) {
-    if (!valid_index(i, bodies.size()) || !valid_index(j, bodies.size())) {
-        return;
-    }
-    Body a = bodies[static_cast<std::size_t>(i)];
-    Body b = bodies[static_cast<std::size_t>(j)];
-    const RoundedExtents ext = minkowski(a.shape, b.shape);
-    const Vec d = a.pos - b.pos;
+bool separate_at(std::vector<Body>& bodies, std::size_t i, std::size_t j) {
+    // Most pairs do not overlap: copy the bodies only for one that does.
+    const RoundedExtents ext = minkowski(bodies[i].shape, bodies[j].shape);
+    const Vec d = bodies[i].pos - bodies[j].pos;
     const std::optional<PushOut> out = push_out_rrect({0.0f, 0.0f}, ext.hw, ext.hh, ext.r, d);
     if (!out) {
-        return;
+        return false;
     }
+    Body a = bodies[i];
+    Body b = bodies[j];
     const Vec e = out->pos - d;
     const float depth = std::sqrt(e.x * e.x + e.y * e.y);
     const float share_a = inverse_mass_shares(a.shape, b.shape).first;
@@ -35,15 +33,29 @@ void separate_pair(std::vector<Body>& bodies, std::int64_t i, std::int64_t j) {
     a.pos = a.pos + scale(move_a, n);
     b.pos = b.pos - scale(move_b, n);
     const auto [a2, b2] = collide_pair(n, a, b);
-    bodies[static_cast<std::size_t>(i)] = a2;
-    bodies[static_cast<std::size_t>(j)] = b2;
+    bodies[i] = a2;
+    bodies[j] = b2;
+    return true;
 }
 
-void separate_objects(std::vector<Body>& bodies) {
-    const auto n = static_cast<std::int64_t>(bodies.size());
-    for (std::int64_t i = 0; i + 1 < n; ++i) {
-        for (std::int64_t j = i + 1; j < n; ++j) {
-            separate_pair(bodies, i, j);
+}  // namespace detail
+
+namespace in_place {
+
+void separate_pair(std::vector<Body>& bodies, std::int64_t i, std::int64_t j) {
+    if (!valid_index(i, bodies.size()) || !valid_index(j, bodies.size())) {
+        return;
+    }
+    detail::separate_at(bodies, static_cast<std::size_t>(i), static_cast<std::size_t>(j));
+}
+
+void separate_objects(std::vector<Body>& bodies, BroadPhase& bp) { bp.separate_objects(bodies); }
+
+void separate_objects_all_pairs(std::vector<Body>& bodies) {
+    const std::size_t n = bodies.size();
+    for (std::size_t i = 0; i + 1 < n; ++i) {
+        for (std::size_t j = i + 1; j < n; ++j) {
+            detail::separate_at(bodies, i, j);
         }
     }
 }
@@ -58,7 +70,14 @@ std::vector<Body> separate_pair(const std::vector<Body>& bodies, std::int64_t i,
 
 std::vector<Body> separate_objects(const std::vector<Body>& bodies) {
     std::vector<Body> out = bodies;
-    in_place::separate_objects(out);
+    BroadPhase bp;
+    bp.separate_objects(out);
+    return out;
+}
+
+std::vector<Body> separate_objects_all_pairs(const std::vector<Body>& bodies) {
+    std::vector<Body> out = bodies;
+    in_place::separate_objects_all_pairs(out);
     return out;
 }
 

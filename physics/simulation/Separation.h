@@ -1,10 +1,12 @@
 // Pushing overlapping moving bodies apart before a step is simulated.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
 #include "physics/Physics2D.h"
+#include "physics/simulation/BroadPhase.h"
 
 namespace physics2d {
 
@@ -20,14 +22,26 @@ std::vector<Body> separate_pair(const std::vector<Body>& bodies, std::int64_t i,
 
 // One pass of separate_pair over every pair (i, j), i < j, in lexicographic
 // order, each on the result of the one before. Overlaps that later pairs
-// create are left to the next pass.
+// create are left to the next pass. A grid skips the pairs that cannot
+// overlap; the result is that of separate_objects_all_pairs.
 std::vector<Body> separate_objects(const std::vector<Body>& bodies);
+
+// separate_objects by calling separate_pair on every pair: the reference that
+// the grid must match.
+std::vector<Body> separate_objects_all_pairs(const std::vector<Body>& bodies);
 
 namespace in_place {
 // separate_pair on the caller's list.
 void separate_pair(std::vector<Body>& bodies, std::int64_t i, std::int64_t j);
-// separate_objects on the caller's list.
-void separate_objects(std::vector<Body>& bodies);
+// separate_objects on the caller's list, with the grid's buffers in bp.
+void separate_objects(std::vector<Body>& bodies, BroadPhase& bp);
+// separate_objects_all_pairs on the caller's list.
+void separate_objects_all_pairs(std::vector<Body>& bodies);
 }  // namespace in_place
+
+namespace detail {
+// separate_pair on valid indices i and j; true when it moved the pair.
+bool separate_at(std::vector<Body>& bodies, std::size_t i, std::size_t j);
+}  // namespace detail
 
 }  // namespace physics2d

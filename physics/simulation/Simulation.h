@@ -1,6 +1,7 @@
 // Everything of the simulation subsystem: body operations, masses and
 // collision responses, events, their resolution, depenetration, pairwise
-// separation and the update step.
+// separation, the broad phase that spares their searches most pairs, and the
+// update step.
 #pragma once
 
 #include "physics/collision/Collision.h"
@@ -10,6 +11,7 @@
 #include "physics/simulation/Mass.h"
 #include "physics/simulation/Response.h"
 #include "physics/simulation/Event.h"
+#include "physics/simulation/BroadPhase.h"
 #include "physics/simulation/Events.h"
 #include "physics/simulation/Resolve.h"
 #include "physics/simulation/Depenetrate.h"

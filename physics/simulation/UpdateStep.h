@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "physics/Physics2D.h"
+#include "physics/simulation/BroadPhase.h"
 #include "physics/simulation/Event.h"
 
 namespace physics2d {
@@ -16,6 +17,11 @@ namespace physics2d {
 // velocity. All but the event loop run whatever dt is (0, negative or NaN too).
 std::vector<Body> update_list(float dt, float g, const std::vector<StaticBody>& statics,
                               const std::vector<Body>& bodies);
+
+// update_list with every event search and separation pass testing all pairs:
+// the reference that the grid must match, bit for bit.
+std::vector<Body> update_list_all_pairs(float dt, float g, const std::vector<StaticBody>& statics,
+                                        const std::vector<Body>& bodies);
 
 // The event loop: while time remains (0 >= remaining ends it with no further
 // motion; NaN goes on), move every body to the earliest event within the
@@ -32,12 +38,12 @@ std::vector<Body> solve_contacts(std::int64_t passes, const std::vector<StaticBo
                                  const std::vector<Body>& bodies);
 
 namespace in_place {
-// simulate and solve_contacts on the caller's list; evs is scratch space for
-// the event searches, reused so that a step allocates it once.
+// simulate and solve_contacts on the caller's list; evs and bp are scratch
+// space for the event searches, reused so that a step allocates them once.
 void simulate(std::int64_t budget, float remaining, const std::vector<StaticBody>& statics,
-              std::vector<Body>& bodies, std::vector<Event>& evs);
+              std::vector<Body>& bodies, std::vector<Event>& evs, BroadPhase& bp);
 void solve_contacts(std::int64_t passes, const std::vector<StaticBody>& statics,
-                    std::vector<Body>& bodies, std::vector<Event>& evs);
+                    std::vector<Body>& bodies, std::vector<Event>& evs, BroadPhase& bp);
 }  // namespace in_place
 
 }  // namespace physics2d
