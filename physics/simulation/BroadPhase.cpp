@@ -509,20 +509,21 @@ void BroadPhase::separate_objects(std::vector<Body>& bodies) {
         std::size_t c = 0;
         while (c < cand_.size()) {
             const std::size_t j = cand_[c];
-            // Only body i and bodies before j have moved since the gathering,
-            // so j is where it was; body i must still be within the slack.
+            ++c;
+            if (!detail::separate_at(bodies, i, j)) {
+                continue;
+            }
+            refile(i, bodies);
+            refile(j, bodies);
+            // The later bodies have not moved since the gathering; while body
+            // i stays within the slack of where it was then, the candidates
+            // hold. Beyond it (or at NaN) they are gathered again.
             const Vec p = bodies[i].pos;
             if (!gathered_all_ && !(std::fabs(static_cast<double>(p.x) - qx_) <= slack_ &&
                                     std::fabs(static_cast<double>(p.y) - qy_) <= slack_)) {
-                gather(i, j, bodies);
+                gather(i, j + 1, bodies);
                 c = 0;
-                continue;
             }
-            if (detail::separate_at(bodies, i, j)) {
-                refile(i, bodies);
-                refile(j, bodies);
-            }
-            ++c;
         }
     }
 }
