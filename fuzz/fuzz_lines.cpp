@@ -1,21 +1,25 @@
-// Arbitrary bytes as the worker's input: the input is cut into request lines
-// at LF and each line goes through the line handler, as the read loop does,
+// Arbitrary bytes as the worker's standard input: the read loop runs on them
 // with one stored-value table for the whole input, so `:store` lines feed
-// later "@name" arguments. Besides the sanitizers' reports, every reply is
-// checked: exactly one line per non-empty request (none for an empty one),
-// beginning with "=" or "!", UTF-8, and a success text that reads back.
+// later "@name" arguments. Besides the sanitizers' reports, the replies are
+// checked against the request lines: exactly one line per non-empty request
+// (none for an empty one), in order, beginning with "=" or "!", UTF-8, a
+// success text that reads back; the loop stops after `:quit` and fails, with
+// nothing written for it, at the first line that is not UTF-8.
 // Every field of every line is also read as each argument type and, where it
 // reads, written again, so the reader and writer see the raw bytes too.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <iostream>
 #include <optional>
+#include <sstream>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "bridge/HandleLine.h"
+#include "bridge/Loop.h"
 #include "bridge/Split.h"
 #include "bridge/StoredValueTable.h"
 #include "bridge/StripCr.h"
@@ -43,10 +47,9 @@ std::size_t position() {
     return static_cast<std::size_t>(ftello(replies));
 }
 
-void check_reply(std::string_view line, std::string_view reply, bool go_on) {
+void check_reply(std::string_view line, std::string_view reply) {
     if (line.empty()) {
         if (!reply.empty()) fail("reply to an empty line", line, reply);
-        if (!go_on) fail("an empty line stopped the loop", line, reply);
         return;
     }
     if (reply.size() < 2 || reply.back() != '\n') fail("no complete reply line", line, reply);
@@ -56,7 +59,6 @@ void check_reply(std::string_view line, std::string_view reply, bool go_on) {
     if (bw_py_find_invalid_utf8(reply) != std::string_view::npos) {
         fail("reply is not UTF-8", line, reply);
     }
-    if (go_on != (line != ":quit")) fail("loop stop does not match :quit", line, reply);
     if (line.front() == ':' || reply.front() != '=') return;
 
     // A success text is a value of the function's result type.
@@ -125,28 +127,51 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    std::string_view input(reinterpret_cast<const char*>(data), size);
+    const std::string_view input(reinterpret_cast<const char*>(data), size);
     StoredValueTable table;
     std::string scratch;
+
+    // The real read loop, on the input instead of standard input.
+    std::stringbuf source{std::string(input), std::ios::in};
+    std::streambuf* const saved = std::cin.rdbuf(&source);
+    std::cin.clear();
     std::fseek(replies, 0, SEEK_SET);
-    while (!input.empty()) {
-        const std::size_t lf = input.find('\n');
-        const std::string_view raw = input.substr(0, lf);
-        // Names and fields may hold any bytes before the UTF-8 check.
-        quote_name(scratch, raw);
-        // The worker ends at a line that is not UTF-8, without handling it.
-        if (bw_py_find_invalid_utf8(raw) != std::string_view::npos) break;
-        const std::string_view line = bw_py_strip_cr(raw);
-
-        const std::size_t before = position();
-        const bool go_on = bw_py_handle_line(table, line);
-        const std::size_t after = position();
-        check_reply(line, std::string_view(reply_buffer + before, after - before), go_on);
-        check_table(table, line);
-        for (std::string_view field : bw_py_split(line)) exercise_values(field, scratch);
-
-        if (!go_on || lf == std::string_view::npos) break;
-        input.remove_prefix(lf + 1);
+    bool threw = false;
+    try {
+        bw_py_loop(table);
+    } catch (const std::runtime_error&) {
+        threw = true;
     }
+    std::cin.rdbuf(saved);
+    std::string_view out(reply_buffer, position());
+
+    // What it must have done: one reply per non-empty line, in order, up to
+    // `:quit` or the first line that is not UTF-8 (which ends it with a throw).
+    bool must_throw = false;
+    std::string_view rest = input;
+    while (!rest.empty()) {
+        const std::size_t lf = rest.find('\n');
+        const std::string_view raw = rest.substr(0, lf);
+        quote_name(scratch, raw);  // names may hold any bytes before the check
+        if (bw_py_find_invalid_utf8(raw) != std::string_view::npos) {
+            must_throw = true;
+            break;
+        }
+        const std::string_view line = bw_py_strip_cr(raw);
+        std::string_view reply;
+        if (!line.empty()) {
+            const std::size_t end = out.find('\n');
+            if (end == std::string_view::npos) fail("no reply", line, out);
+            reply = out.substr(0, end + 1);
+            out.remove_prefix(end + 1);
+        }
+        check_reply(line, reply);
+        for (std::string_view field : bw_py_split(line)) exercise_values(field, scratch);
+        if (line == ":quit" || lf == std::string_view::npos) break;
+        rest.remove_prefix(lf + 1);
+    }
+    if (!out.empty()) fail("replies beyond the requests", input.substr(0, 400), out);
+    if (threw != must_throw) fail("the loop's end does not match the input", input.substr(0, 400), "");
+    check_table(table, input.substr(0, 400));
     return 0;
 }
