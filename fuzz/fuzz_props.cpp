@@ -4,7 +4,9 @@
 //   1: the rest of the input as a value text: whatever reads as one of the
 //      five argument types, written and read again, gives the same value;
 //   2: update_list on bodies built from the rest of the input keeps the
-//      length of the list and every body's shape and material, bit for bit.
+//      length of the list and every body's shape and material, bit for bit,
+//      and gives exactly what the all-pairs reference search gives (lists
+//      long enough for the broad phase's grid to be used).
 // A broken property aborts with the values involved.
 #include <bit>
 #include <cstdint>
@@ -186,7 +188,7 @@ void check_update(FuzzedDataProvider& in) {
     const float g = in.ConsumeBool() ? 9.81f : pick_float(in);
     std::vector<StaticBody> statics(in.ConsumeIntegralInRange<std::size_t>(0, 6));
     for (StaticBody& s : statics) s = pick_static(in);
-    std::vector<Body> bodies(in.ConsumeIntegralInRange<std::size_t>(0, 12));
+    std::vector<Body> bodies(in.ConsumeIntegralInRange<std::size_t>(0, 40));
     for (Body& b : bodies) b = pick_body(in);
 
     const std::vector<Body> after = physics2d::update_list(dt, g, statics, bodies);
@@ -197,6 +199,11 @@ void check_update(FuzzedDataProvider& in) {
             write_any(world, statics);
             fail("update_list changed a shape or material", write_value(bodies), world);
         }
+    }
+    if (!same(after, physics2d::update_list_all_pairs(dt, g, statics, bodies))) {
+        std::string world;
+        write_any(world, statics);
+        fail("update_list differs from the all-pairs search", write_value(bodies), world);
     }
 }
 
