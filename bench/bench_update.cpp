@@ -6,7 +6,8 @@
 // next, with every step timed on its own. The time column is per run;
 // median_step_us is the median over all timed steps of all runs, and
 // mean_step_us their mean. The all-pairs run of the 1000-body pile takes
-// minutes, so it is timed once.
+// minutes, so it is timed once. Beside the steps, one event search of a
+// contact pass on each pile, half-way through its run.
 #include <algorithm>
 #include <chrono>
 #include <cstddef>
@@ -115,6 +116,34 @@ void BM_update_list(benchmark::State& state, const std::string& file, Update upd
     state.counters["bodies"] = static_cast<double>(scene->bodies.size());
 }
 
+
+// One event search of the contact passes (span same_time) on the scene as it
+// stands after half its run, so that the bodies rest on each other: the
+// search that a step repeats most.
+void BM_events(benchmark::State& state, const std::string& file, bool grid) {
+    std::optional<Scene> scene = load_scene(file);
+    if (!scene) {
+        state.SkipWithError("scene not loaded");
+        return;
+    }
+    for (int step = 0; step < steps_per_run / 2; ++step) {
+        scene->bodies = physics2d::update_list(scene->dt, scene->g, scene->statics, scene->bodies);
+    }
+    // Buffers kept from one search to the next, as within a step.
+    physics2d::BroadPhase bp;
+    std::vector<physics2d::Event> evs;
+    for (auto _ : state) {
+        if (grid) {
+            bp.events(physics2d::same_time, scene->statics, scene->bodies, evs);
+        } else {
+            physics2d::in_place::events_all_pairs(physics2d::same_time, scene->statics,
+                                                  scene->bodies, evs);
+        }
+        benchmark::DoNotOptimize(evs.data());
+    }
+    state.counters["bodies"] = static_cast<double>(scene->bodies.size());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -132,6 +161,14 @@ int main(int argc, char** argv) {
             if (v.update == physics2d::update_list_all_pairs && std::string(file) == "pile-1000.txt") {
                 b->Iterations(1);
             }
+        }
+    }
+    for (const char* file : {"pile-100.txt", "pile-1000.txt"}) {
+        for (const bool grid : {true, false}) {
+            benchmark::RegisterBenchmark(
+                (std::string(grid ? "events" : "events_all_pairs") + "/" + file).c_str(),
+                BM_events, std::string(file), grid)
+                ->Unit(benchmark::kMicrosecond);
         }
     }
     benchmark::Initialize(&argc, argv);

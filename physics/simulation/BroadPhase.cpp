@@ -109,7 +109,10 @@ void BroadPhase::grid_reset(std::size_t objects, double cell) {
 
 std::int64_t BroadPhase::cell_of(double v) const {
     // Monotonic in v, so a range of coordinates maps onto a range of cells.
-    return static_cast<std::int64_t>(std::floor(v * inv_cell_));
+    // The floor by hand: std::floor is a library call on baseline x86-64.
+    const double q = v * inv_cell_;
+    const auto c = static_cast<std::int64_t>(q);
+    return static_cast<double>(c) > q ? c - 1 : c;
 }
 
 std::size_t BroadPhase::home(std::int64_t cx, std::int64_t cy) const {
