@@ -145,11 +145,18 @@ void check_text(std::string_view text) {
 }
 
 // Floats biased towards what makes bodies meet: small whole numbers and
-// halves, with the odd arbitrary bit pattern (NaN, infinities, subnormals).
+// quarters, with the odd arbitrary bit pattern (NaN, infinities, subnormals).
 float pick_float(FuzzedDataProvider& in) {
     const std::uint8_t kind = in.ConsumeIntegral<std::uint8_t>();
     if (kind < 200) return static_cast<float>(static_cast<std::int8_t>(kind ^ 0x55)) * 0.25f;
     return std::bit_cast<float>(in.ConsumeIntegral<std::uint32_t>());
+}
+// Sizes mostly from 0.25 to 4: dense piles of huge bodies make a step cost
+// seconds under the sanitizers and starve the search.
+float pick_size(FuzzedDataProvider& in) {
+    const std::uint8_t kind = in.ConsumeIntegral<std::uint8_t>();
+    if (kind < 224) return 0.25f + static_cast<float>(kind % 16) * 0.25f;
+    return pick_float(in);
 }
 Vec pick_vec(FuzzedDataProvider& in) {
     const float x = pick_float(in);
@@ -162,20 +169,20 @@ Material pick_material(FuzzedDataProvider& in) {
 Body pick_body(FuzzedDataProvider& in) {
     Body b{pick_vec(in), pick_vec(in), Circle{0.0f}, Material{}};
     if (in.ConsumeBool()) {
-        b.shape = Circle{pick_float(in)};
+        b.shape = Circle{pick_size(in)};
     } else {
-        const float w = pick_float(in);
-        b.shape = Box{w, pick_float(in)};
+        const float w = pick_size(in);
+        b.shape = Box{w, pick_size(in)};
     }
     b.material = pick_material(in);
     return b;
 }
 StaticBody pick_static(FuzzedDataProvider& in) {
     StaticBody s{pick_vec(in), Circle{0.0f}, Material{}};
-    const float a = pick_float(in);
-    const float b = pick_float(in);
+    const float a = pick_size(in) * 4.0f;
+    const float b = pick_size(in);
     switch (in.ConsumeIntegralInRange<int>(0, 2)) {
-    case 0: s.shape = Circle{a}; break;
+    case 0: s.shape = Circle{b}; break;
     case 1: s.shape = Box{a, b}; break;
     default: s.shape = RotatedBox{a, b, pick_float(in) * 10.0f}; break;
     }
@@ -188,7 +195,7 @@ void check_update(FuzzedDataProvider& in) {
     const float g = in.ConsumeBool() ? 9.81f : pick_float(in);
     std::vector<StaticBody> statics(in.ConsumeIntegralInRange<std::size_t>(0, 6));
     for (StaticBody& s : statics) s = pick_static(in);
-    std::vector<Body> bodies(in.ConsumeIntegralInRange<std::size_t>(0, 40));
+    std::vector<Body> bodies(in.ConsumeIntegralInRange<std::size_t>(0, 32));
     for (Body& b : bodies) b = pick_body(in);
 
     const std::vector<Body> after = physics2d::update_list(dt, g, statics, bodies);
