@@ -1,5 +1,8 @@
 #include "physics/collision/PushOut.h"
 
+#include <array>
+#include <span>
+
 #include "physics/collision/PushOutPoly.h"
 #include "physics/collision/PushOutRRect.h"
 #include "physics/collision/RotatedFrame.h"
@@ -7,6 +10,14 @@
 namespace physics2d {
 
 std::optional<PushOut> push_out(const StaticBody& s, const Body& b) {
+    // As in sweep: the polygon of a box against a rotated box stays on the stack.
+    const auto* rotated = std::get_if<RotatedBox>(&s.shape);
+    const auto* box = std::get_if<Box>(&b.shape);
+    if (rotated != nullptr && box != nullptr) {
+        std::array<Edge, detail::max_polygon_edges> edges;
+        const std::size_t n = detail::rotated_box_polygon_into(s.pos, *rotated, *box, edges.data());
+        return push_out_poly(std::span<const Edge>(edges.data(), n), b.pos);
+    }
     return detail::push_out_contact(contact_shape(s, b.shape), b.pos);
 }
 

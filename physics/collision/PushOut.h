@@ -11,7 +11,7 @@ namespace physics2d {
 // the position on the grown shape's surface to move b to and the outward unit
 // normal there (from s towards b), in world coordinates; a rotated contact is
 // handled in its own frame. Absent otherwise. Reads only the positions and
-// shapes, never a velocity or a material. Only a polygon contact allocates.
+// shapes, never a velocity or a material. Allocates nothing.
 std::optional<PushOut> push_out(const StaticBody& s, const Body& b);
 
 namespace detail {

@@ -2,7 +2,7 @@
 
 namespace physics2d {
 
-std::optional<PushOut> push_out_poly(const std::vector<Edge>& edges, Vec p) {
+std::optional<PushOut> push_out_poly(std::span<const Edge> edges, Vec p) {
     if (edges.empty()) {
         return std::nullopt;
     }

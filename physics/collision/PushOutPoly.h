@@ -2,7 +2,7 @@
 #pragma once
 
 #include <optional>
-#include <vector>
+#include <span>
 
 #include "physics/geometry/Geometry.h"
 
@@ -13,6 +13,6 @@ namespace physics2d {
 // (the largest signed distance; a later edge wins a tie, a NaN distance never
 // replaces) and gives that edge's normal as stored. Absent for an empty list
 // or a point outside or inside by touch_eps or less.
-std::optional<PushOut> push_out_poly(const std::vector<Edge>& edges, Vec p);
+std::optional<PushOut> push_out_poly(std::span<const Edge> edges, Vec p);
 
 }  // namespace physics2d

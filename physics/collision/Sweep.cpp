@@ -1,5 +1,8 @@
 #include "physics/collision/Sweep.h"
 
+#include <array>
+#include <span>
+
 #include "physics/collision/RotatedFrame.h"
 #include "physics/collision/SweepPoly.h"
 #include "physics/collision/SweepRRect.h"
@@ -7,6 +10,15 @@
 namespace physics2d {
 
 std::optional<Hit> sweep(const StaticBody& s, const Body& b) {
+    // A box against a rotated box sweeps its polygon from the stack: this runs
+    // for every such pair in every event search.
+    const auto* rotated = std::get_if<RotatedBox>(&s.shape);
+    const auto* box = std::get_if<Box>(&b.shape);
+    if (rotated != nullptr && box != nullptr) {
+        std::array<Edge, detail::max_polygon_edges> edges;
+        const std::size_t n = detail::rotated_box_polygon_into(s.pos, *rotated, *box, edges.data());
+        return sweep_poly(std::span<const Edge>(edges.data(), n), b.pos, b.vel);
+    }
     return detail::sweep_contact(contact_shape(s, b.shape), b.pos, b.vel);
 }
 

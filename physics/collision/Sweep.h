@@ -12,8 +12,7 @@ namespace physics2d {
 // all in world coordinates. s is grown by b's shape (contact_shape) and b's
 // position swept against it as a point; a rotated contact is swept in its own
 // frame. Reads only the positions, shapes and b's velocity, never a material.
-// Absent when b misses s or does not move. Only a polygon contact (a box body
-// against a rotated box) allocates, for its edge list.
+// Absent when b misses s or does not move. Allocates nothing.
 std::optional<Hit> sweep(const StaticBody& s, const Body& b);
 
 namespace detail {

@@ -6,7 +6,7 @@
 
 namespace physics2d {
 
-std::optional<Hit> sweep_poly(const std::vector<Edge>& edges, Vec p, Vec v) {
+std::optional<Hit> sweep_poly(std::span<const Edge> edges, Vec p, Vec v) {
     const Edge* in = nullptr;  // the held entering edge
     float t_in = 0.0f;
     float s_in = 0.0f;

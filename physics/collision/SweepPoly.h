@@ -2,7 +2,7 @@
 #pragma once
 
 #include <optional>
-#include <vector>
+#include <span>
 
 #include "physics/geometry/Geometry.h"
 
@@ -15,6 +15,6 @@ namespace physics2d {
 // time 0, push_out_poly's normal and p itself, when v points against it.
 // Absent for an empty list, v == 0, a parallel edge with the start on or
 // outside its line, and motion that misses the polygon or leaves it at once.
-std::optional<Hit> sweep_poly(const std::vector<Edge>& edges, Vec p, Vec v);
+std::optional<Hit> sweep_poly(std::span<const Edge> edges, Vec p, Vec v);
 
 }  // namespace physics2d

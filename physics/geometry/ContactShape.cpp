@@ -1,6 +1,7 @@
 #include "physics/geometry/ContactShape.h"
 
 #include <array>
+#include <vector>
 #include <cmath>
 #include <span>
 #include <variant>
@@ -20,9 +21,11 @@ RoundedRect around(Vec centre, const BodyShape& moving, const BodyShape& fixed) 
     return {centre, e.hw, e.hh, e.r};
 }
 
+}  // namespace
+
 // The hull of the sixteen sums of a turned static corner and a body corner.
-// Everything lives on the stack; the edge list is the one allocation.
-Polygon rotated_box_polygon(Vec p, const RotatedBox& s, const Box& b) {
+// Everything lives on the stack.
+std::size_t detail::rotated_box_polygon_into(Vec p, const RotatedBox& s, const Box& b, Edge* out) {
     const float a = radians(s.angle);
     const float c = cos_of(a);
     const float sn = sin_of(a);
@@ -44,7 +47,16 @@ Polygon rotated_box_polygon(Vec p, const RotatedBox& s, const Box& b) {
     }
     std::array<Vec, 2 * 16> hull;
     const std::size_t n = detail::convex_hull_into(points, hull.data());
-    return Polygon{detail::polygon_edges(std::span<const Vec>(hull.data(), n))};
+    detail::polygon_edges_into(std::span<const Vec>(hull.data(), n), out);
+    return n;
+}
+
+namespace {
+
+Polygon rotated_box_polygon(Vec p, const RotatedBox& s, const Box& b) {
+    std::array<Edge, detail::max_polygon_edges> edges;
+    const std::size_t n = detail::rotated_box_polygon_into(p, s, b, edges.data());
+    return Polygon{std::vector<Edge>(edges.begin(), edges.begin() + n)};
 }
 
 struct Grow {

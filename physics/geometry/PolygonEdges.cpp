@@ -7,12 +7,16 @@ namespace physics2d {
 namespace detail {
 
 std::vector<Edge> polygon_edges(std::span<const Vec> ps) {
+    std::vector<Edge> edges(ps.size());
+    polygon_edges_into(ps, edges.data());
+    return edges;
+}
+
+void polygon_edges_into(std::span<const Vec> ps, Edge* out) {
     const std::size_t n = ps.size();
-    std::vector<Edge> edges;
     if (n == 0) {
-        return edges;
+        return;
     }
-    edges.reserve(n);
 
     // Summed front to back from +0.0, then scaled by the rounded reciprocal of
     // the count (not divided by it).
@@ -45,9 +49,8 @@ std::vector<Edge> polygon_edges(std::span<const Vec> ps) {
         if (0.0f > s) {
             normal = degenerate ? Vec{0.0f, 1.0f} : Vec{normal.x * -1.0f, normal.y * -1.0f};
         }
-        edges.push_back(Edge{a, normal});
+        out[i] = Edge{a, normal};
     }
-    return edges;
 }
 
 }  // namespace detail

@@ -18,6 +18,8 @@ std::vector<Edge> polygon_edges(const std::vector<Vec>& ps);
 
 namespace detail {
 std::vector<Edge> polygon_edges(std::span<const Vec> ps);
+// polygon_edges without allocation: writes the ps.size() edges to out.
+void polygon_edges_into(std::span<const Vec> ps, Edge* out);
 }  // namespace detail
 
 }  // namespace physics2d
