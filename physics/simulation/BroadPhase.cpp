@@ -263,6 +263,7 @@ void BroadPhase::classify(std::size_t objects) {
     grid_reset(objects, grid_reach_ > 0 ? 2.0 * grid_reach_ : 1.0);
     big_.clear();
     wild_.clear();
+    listed_big_.assign(objects, 0);
     listed_wild_.assign(objects, 0);
     for (std::size_t k = 0; k < objects; ++k) {
         Kind kind = size_kind_[k];
@@ -274,6 +275,7 @@ void BroadPhase::classify(std::size_t objects) {
             file(k, x_[k], y_[k]);
         } else if (kind == Kind::big) {
             big_.push_back(static_cast<std::uint32_t>(k));
+            listed_big_[k] = 1;
         } else {
             wild_.push_back(static_cast<std::uint32_t>(k));
             listed_wild_[k] = 1;
@@ -593,6 +595,10 @@ void BroadPhase::refile(std::size_t k, const std::vector<Body>& bodies) {
     }
     if (kind == Kind::grid) {
         file(k, x, y);
+    } else if (kind == Kind::big && listed_big_[k] == 0) {
+        // Out of range when the pass began, back in range now.
+        big_.push_back(static_cast<std::uint32_t>(k));
+        listed_big_[k] = 1;
     } else if (kind == Kind::wild && listed_wild_[k] == 0) {
         wild_.push_back(static_cast<std::uint32_t>(k));
         listed_wild_[k] = 1;

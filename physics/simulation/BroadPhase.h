@@ -85,7 +85,9 @@ private:
     std::vector<double> path_x_, path_y_, path_hx_, path_hy_;
     std::vector<Kind> size_kind_;  // the kind that its size alone gives
     std::vector<std::uint32_t> big_, wild_, grid_statics_;
-    std::vector<std::uint8_t> listed_wild_;
+    // Whether an object is on big_ or wild_: a move can change its kind, and
+    // each list is scanned by kind, so an object joins a list once.
+    std::vector<std::uint8_t> listed_big_, listed_wild_;
     std::vector<double> sample_;
     double big_above_ = 0;
     double grid_reach_ = 0;  // largest half extent of a grid object

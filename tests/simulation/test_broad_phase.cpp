@@ -260,4 +260,29 @@ TEST(BroadPhase, SeparationFollowsTheMovesOfEarlierPairs) {
     }
 }
 
+TEST(BroadPhase, SeparationFindsABigBodyBroughtBackIntoRange) {
+    // Two huge bodies throw every other body beyond the grid's range in the
+    // first rounds; in the next, their first pushes bring the bodies back,
+    // among them one large enough to be kept out of the grid. Later rows must
+    // still find it.
+    std::vector<Body> bodies = {
+        ball({21.25f, 21.25f}, {21.25f, 21.25f}, -2.9241439e16f, {6.0f, 5.75f}),
+        ball({24.5f, 0.0f}, {21.25f, 22.0f}, -2.9241439e16f, {16.5f, -6.910521e12f}),
+        ball({8.25f, 12.0f}, {16.25f, 28.0f}, 0.5f),
+        crate({13.5f, 19.25f}, {21.0f, 12.0f}, 1.5f, 0.25f),
+    };
+    for (int k = 0; k < 13; ++k) {
+        bodies.push_back(crate({21.25f, 21.25f}, {21.25f, 21.25f}, 0.25f, 0.25f));
+    }
+    BroadPhase grid(0);
+    std::vector<Body> got = bodies;
+    std::vector<Body> want = bodies;
+    for (int round = 0; round < 4; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        grid.separate_objects(got);
+        want = separate_objects_all_pairs(want);
+        EXPECT_SAME_BODIES(got, want);
+    }
+}
+
 }  // namespace
