@@ -4,7 +4,7 @@ replies in the order the checks are made, and stored-value references."""
 import sys
 import unittest
 
-from worker_pipe import Worker
+from worker_pipe import SessionTest, Worker
 
 WORKER = None
 SEP = b"\x1f"
@@ -184,20 +184,7 @@ STORED = [
 ]
 
 
-class Calls(unittest.TestCase):
-    def setUp(self):
-        self.worker = Worker(WORKER)
-        self.addCleanup(self.worker.close)
-
-    def tearDown(self):
-        out, err, status = self.worker.finish()
-        self.assertEqual((out, err, status), (b"", b"", 0))
-
-    def check_table(self, cases):
-        for request, reply in cases:
-            with self.subTest(request=request[:120]):
-                self.assertEqual(self.worker.ask(request), reply)
-
+class Calls(SessionTest):
     def test_check_collision(self):
         self.check_table(CHECK_COLLISION)
 
@@ -261,5 +248,5 @@ class BadInput(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    WORKER = sys.argv.pop(1)
+    WORKER = SessionTest.worker_path = sys.argv.pop(1)
     unittest.main()

@@ -3,7 +3,7 @@
 import sys
 import unittest
 
-from worker_pipe import Worker
+from worker_pipe import SessionTest, Worker
 
 WORKER = None
 SEP = b"\x1f"
@@ -51,20 +51,7 @@ CALL_CASES = [
 ]
 
 
-class Protocol(unittest.TestCase):
-    def setUp(self):
-        self.worker = Worker(WORKER)
-        self.addCleanup(self.worker.close)
-
-    def tearDown(self):
-        out, err, status = self.worker.finish()
-        self.assertEqual((out, err, status), (b"", b"", 0))
-
-    def check_table(self, cases):
-        for line, reply in cases:
-            with self.subTest(line=line):
-                self.assertEqual(self.worker.ask(line), reply)
-
+class Protocol(SessionTest):
     def test_control_commands(self):
         self.check_table(CONTROL_CASES)
 
@@ -95,5 +82,5 @@ class Quit(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    WORKER = sys.argv.pop(1)
+    WORKER = SessionTest.worker_path = sys.argv.pop(1)
     unittest.main()

@@ -4,6 +4,7 @@ import os
 import select
 import subprocess
 import time
+import unittest
 
 # Generous: the sanitizer build is several times slower.
 REPLY_TIMEOUT = 30.0
@@ -77,3 +78,23 @@ def run(path, data, timeout=REPLY_TIMEOUT):
     """Feeds `data` as the whole input; returns (stdout, stderr, status)."""
     done = subprocess.run([path], input=data, capture_output=True, timeout=timeout)
     return done.stdout, done.stderr, done.returncode
+
+
+class SessionTest(unittest.TestCase):
+    """One worker per test, asked one line at a time; it must end cleanly:
+    nothing left unread, nothing on standard error, status 0."""
+
+    worker_path = None  # set by the script from its command line
+
+    def setUp(self):
+        self.worker = Worker(self.worker_path)
+        self.addCleanup(self.worker.close)
+
+    def tearDown(self):
+        out, err, status = self.worker.finish()
+        self.assertEqual((out, err, status), (b"", b"", 0))
+
+    def check_table(self, cases):
+        for request, reply in cases:
+            with self.subTest(request=request[:120]):
+                self.assertEqual(self.worker.ask(request), reply)
