@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "physics/collision/Collision.h"
+#include "physics/simulation/Bounds.h"
 #include "physics/simulation/Events.h"
 #include "physics/simulation/Separation.h"
 
@@ -11,76 +12,16 @@ namespace physics2d {
 
 namespace {
 
-// Up to this magnitude of coordinates, speeds, sizes and reaches, the float
-// tests cannot overflow and the double arithmetic of the boxes rounds by far
-// less than the margins below; anything beyond (NaN and infinities too) is
-// tested against everything.
-constexpr double tame_limit = 1e9;
-
-// The float tests round each operation by at most 2^-24 relative; a pass of
-// the reach test or a push-out implies a distance at most some 1e-6 relative
-// above the exact sum of the reaches. These margins are far wider.
-constexpr double relative_margin = 1e-4;
-constexpr double absolute_margin = 1e-3;
+using namespace bounds;
 
 // Objects larger than this many times the typical half extent stay out of
 // the grid, so that a floor or a fast body does not make its cells huge.
 constexpr double big_factor = 4.0;
 constexpr std::size_t size_samples = 64;
 
-double grown(double reach) { return reach * (1.0 + relative_margin) + absolute_margin; }
-
-// The sweep tests solve for times of impact, where rounding can cost up to
-// the square root of the float precision relative to the distances involved.
-constexpr double sweep_margin = 1e-2;
-// The sweeps subtract coordinates from coordinates, which rounds relative to
-// the coordinates themselves.
-constexpr double place_margin = 1e-6;
 // A body whose window for static bodies spans more cells than this tests the
 // static bodies of the grid one by one instead.
 constexpr std::int64_t most_cells = 8;
-
-bool tame(double v) { return std::fabs(v) <= tame_limit; }  // false for NaN
-
-struct Half {
-    double x;
-    double y;
-};
-
-// Half extents of the box around a moving body's shape.
-Half body_half_extents(const BodyShape& shape) {
-    if (const auto* c = std::get_if<Circle>(&shape)) {
-        const double r = std::fabs(static_cast<double>(c->radius));
-        return {r, r};
-    }
-    const auto& b = std::get<Box>(shape);
-    return {std::fabs(static_cast<double>(b.width)) / 2.0,
-            std::fabs(static_cast<double>(b.height)) / 2.0};
-}
-
-// Half extents, with margins, of the axis-aligned box around a static shape.
-Half static_half_extents(const StaticShape& shape) {
-    if (const auto* c = std::get_if<Circle>(&shape)) {
-        const double r = grown(std::fabs(static_cast<double>(c->radius)));
-        return {r, r};
-    }
-    if (const auto* b = std::get_if<Box>(&shape)) {
-        return {grown(std::fabs(static_cast<double>(b->width) / 2.0)),
-                grown(std::fabs(static_cast<double>(b->height) / 2.0))};
-    }
-    const auto& rb = std::get<RotatedBox>(shape);
-    const double hw = std::fabs(static_cast<double>(rb.width)) / 2.0;
-    const double hh = std::fabs(static_cast<double>(rb.height)) / 2.0;
-    // Turned by the cosine and sine of the same single-precision angle that
-    // the sweep turns by; the circle about the box bounds any angle.
-    const double a = static_cast<double>(radians(rb.angle));
-    const double c = std::fabs(std::cos(a));
-    const double s = std::fabs(std::sin(a));
-    const double round = std::sqrt(hw * hw + hh * hh);
-    const double ex = hw * c + hh * s;
-    const double ey = hw * s + hh * c;
-    return {grown(ex <= round ? ex : round), grown(ey <= round ? ey : round)};
-}
 
 }  // namespace
 

@@ -1,0 +1,42 @@
+#include "physics/simulation/Bounds.h"
+
+#include <variant>
+
+#include "physics/geometry/Vec.h"
+
+namespace physics2d::bounds {
+
+Half body_half_extents(const BodyShape& shape) {
+    if (const auto* c = std::get_if<Circle>(&shape)) {
+        const double r = std::fabs(static_cast<double>(c->radius));
+        return {r, r};
+    }
+    const auto& b = std::get<Box>(shape);
+    return {std::fabs(static_cast<double>(b.width)) / 2.0,
+            std::fabs(static_cast<double>(b.height)) / 2.0};
+}
+
+Half static_half_extents(const StaticShape& shape) {
+    if (const auto* c = std::get_if<Circle>(&shape)) {
+        const double r = grown(std::fabs(static_cast<double>(c->radius)));
+        return {r, r};
+    }
+    if (const auto* b = std::get_if<Box>(&shape)) {
+        return {grown(std::fabs(static_cast<double>(b->width) / 2.0)),
+                grown(std::fabs(static_cast<double>(b->height) / 2.0))};
+    }
+    const auto& rb = std::get<RotatedBox>(shape);
+    const double hw = std::fabs(static_cast<double>(rb.width)) / 2.0;
+    const double hh = std::fabs(static_cast<double>(rb.height)) / 2.0;
+    // Turned by the cosine and sine of the same single-precision angle that
+    // the sweep turns by; the circle about the box bounds any angle.
+    const double a = static_cast<double>(radians(rb.angle));
+    const double c = std::fabs(std::cos(a));
+    const double s = std::fabs(std::sin(a));
+    const double round = std::sqrt(hw * hw + hh * hh);
+    const double ex = hw * c + hh * s;
+    const double ey = hw * s + hh * c;
+    return {grown(ex <= round ? ex : round), grown(ey <= round ? ey : round)};
+}
+
+}  // namespace physics2d::bounds
