@@ -118,8 +118,9 @@ void BM_update_list(benchmark::State& state, const std::string& file, Update upd
 
 
 // One event search of the contact passes (span same_time) on the scene as it
-// stands after half its run, so that the bodies rest on each other: the
-// search that a step repeats most.
+// stands after half its run, so that the bodies rest on each other, with
+// nothing carried from a search before: what a search costs when every body
+// has changed.
 void BM_events(benchmark::State& state, const std::string& file, bool grid) {
     std::optional<Scene> scene = load_scene(file);
     if (!scene) {
@@ -129,12 +130,11 @@ void BM_events(benchmark::State& state, const std::string& file, bool grid) {
     for (int step = 0; step < steps_per_run / 2; ++step) {
         scene->bodies = physics2d::update_list(scene->dt, scene->g, scene->statics, scene->bodies);
     }
-    // Buffers kept from one search to the next, as within a step.
-    physics2d::BroadPhase bp;
     std::vector<physics2d::Event> evs;
     for (auto _ : state) {
         if (grid) {
-            bp.events(physics2d::same_time, scene->statics, scene->bodies, evs);
+            physics2d::EventSearch search(scene->statics);
+            search.events(physics2d::same_time, scene->bodies, evs);
         } else {
             physics2d::in_place::events_all_pairs(physics2d::same_time, scene->statics,
                                                   scene->bodies, evs);

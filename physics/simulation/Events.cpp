@@ -3,18 +3,16 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "physics/collision/Collision.h"
+#include "physics/collision/Reach.h"
+#include "physics/collision/Sweep.h"
+#include "physics/collision/SweepPair.h"
+#include "physics/simulation/EventSearch.h"
 
 namespace physics2d {
 
-namespace {
-
-// The motion goes into the contact: -min_approach > v.n, false for NaN.
-bool approaches(Vec v, Vec n) { return -min_approach > dot(v, n); }
-
-}  // namespace
-
 namespace detail {
+
+bool approaches(Vec v, Vec n) { return -min_approach > dot(v, n); }
 
 void static_event(float span, std::int64_t i, const Body& b, const StaticBody& s,
                   std::vector<Event>& out) {
@@ -61,18 +59,13 @@ void events_all_pairs(float span, const std::vector<StaticBody>& statics,
     }
 }
 
-void events(float span, const std::vector<StaticBody>& statics, const std::vector<Body>& bodies,
-            std::vector<Event>& out, BroadPhase& bp) {
-    bp.events(span, statics, bodies, out);
-}
-
 }  // namespace in_place
 
 std::vector<Event> events(float span, const std::vector<StaticBody>& statics,
                           const std::vector<Body>& bodies) {
     std::vector<Event> out;
-    BroadPhase bp;
-    bp.events(span, statics, bodies, out);
+    EventSearch search(statics);
+    search.events(span, bodies, out);
     return out;
 }
 

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "physics/Physics2D.h"
-#include "physics/simulation/BroadPhase.h"
 #include "physics/simulation/Event.h"
 
 namespace physics2d {
@@ -25,16 +24,14 @@ std::vector<Event> events_all_pairs(float span, const std::vector<StaticBody>& s
                                     const std::vector<Body>& bodies);
 
 namespace in_place {
-// events written into out (cleared first), with the grid's buffers in bp, so
-// that the many searches of one update step reuse them.
-void events(float span, const std::vector<StaticBody>& statics, const std::vector<Body>& bodies,
-            std::vector<Event>& out, BroadPhase& bp);
 // events_all_pairs written into out (cleared first).
 void events_all_pairs(float span, const std::vector<StaticBody>& statics,
                       const std::vector<Body>& bodies, std::vector<Event>& out);
 }  // namespace in_place
 
 namespace detail {
+// The motion goes into the contact: -min_approach > v.n, false for NaN.
+bool approaches(Vec v, Vec n);
 // The exact tests of one pair, shared by both searches: reach test, sweep,
 // time within span, approach. Each appends its event, if any, to out.
 void static_event(float span, std::int64_t i, const Body& b, const StaticBody& s,

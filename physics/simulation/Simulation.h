@@ -12,6 +12,8 @@
 #include "physics/simulation/Response.h"
 #include "physics/simulation/Event.h"
 #include "physics/simulation/BroadPhase.h"
+#include "physics/simulation/EventSearch.h"
+#include "physics/simulation/HashGrid.h"
 #include "physics/simulation/Events.h"
 #include "physics/simulation/Resolve.h"
 #include "physics/simulation/Depenetrate.h"

@@ -1,9 +1,13 @@
 #include "physics/simulation/UpdateStep.h"
 
+#include <limits>
+#include <variant>
+
 #include "physics/simulation/BodyOps.h"
 #include "physics/simulation/Depenetrate.h"
 #include "physics/simulation/Events.h"
 #include "physics/simulation/Resolve.h"
+#include "physics/simulation/BroadPhase.h"
 #include "physics/simulation/Separation.h"
 
 namespace physics2d {
@@ -24,13 +28,44 @@ void fly(float t, std::vector<Body>& bodies) {
 
 // How a step finds its events and separates its bodies: through the grid, or
 // by testing all pairs. The step itself is the same for both.
+// The step tells its search which bodies it has written since the search
+// before: all of them after a flight (even by 0, which can change bits), or
+// those that the resolved events name. The search compares the bits of those.
 struct GridSearch {
+    EventSearch& es;
     BroadPhase& bp;
-    void events(float span, const std::vector<StaticBody>& statics,
+    std::vector<std::uint32_t> written;
+    bool wrote_all = true;
+
+    void events(float span, const std::vector<StaticBody>& /*statics, bound to es*/,
                 const std::vector<Body>& bodies, std::vector<Event>& out) {
-        bp.events(span, statics, bodies, out);
+        if (wrote_all) {
+            es.events(span, bodies, out);
+        } else {
+            es.events(span, bodies, out, written);
+        }
+        written.clear();
+        wrote_all = false;
     }
-    void separate(std::vector<Body>& bodies) { bp.separate_objects(bodies); }
+    void wrote_every_body() { wrote_all = true; }
+    void resolved(const Event& e) {
+        if (const auto* se = std::get_if<StaticEvent>(&e)) {
+            note(se->i);
+        } else {
+            const auto& pe = std::get<PairEvent>(e);
+            note(pe.i);
+            note(pe.j);
+        }
+    }
+    void note(std::int64_t i) {
+        if (!wrote_all && i >= 0 && i <= std::numeric_limits<std::uint32_t>::max()) {
+            written.push_back(static_cast<std::uint32_t>(i));
+        }
+    }
+    void separate(std::vector<Body>& bodies) {
+        bp.separate_objects(bodies);
+        wrote_all = true;
+    }
 };
 
 struct AllPairsSearch {
@@ -38,6 +73,8 @@ struct AllPairsSearch {
                 const std::vector<Body>& bodies, std::vector<Event>& out) {
         in_place::events_all_pairs(span, statics, bodies, out);
     }
+    void wrote_every_body() {}
+    void resolved(const Event&) {}
     void separate(std::vector<Body>& bodies) { in_place::separate_objects_all_pairs(bodies); }
 };
 
@@ -53,6 +90,7 @@ void solve_contacts_with(Search& search, std::int64_t passes,
         }
         for (const Event& c : evs) {
             in_place::resolve(c, bodies);
+            search.resolved(c);
         }
     }
 }
@@ -64,17 +102,21 @@ void simulate_with(Search& search, std::int64_t budget, float remaining,
     while (!(0.0f >= remaining)) {
         if (budget <= 0) {
             fly(remaining, bodies);
+            search.wrote_every_body();
             return;
         }
         search.events(remaining, statics, bodies, evs);
         const std::optional<Event> e = earliest(evs);
         if (!e) {
             fly(remaining, bodies);
+            search.wrote_every_body();
             return;
         }
         const float t = event_time(*e);
         fly(t, bodies);
+        search.wrote_every_body();
         in_place::resolve(*e, bodies);
+        search.resolved(*e);
         solve_contacts_with(search, solver_passes, statics, bodies, evs);
         budget -= 1;
         remaining = remaining - t;
@@ -91,6 +133,7 @@ std::vector<Body> update_with(Search& search, float dt, float g,
         search.separate(out);
         depenetrate_each(statics, out);
     }
+    search.wrote_every_body();
     const std::int64_t budget = max_bounces * static_cast<std::int64_t>(bodies.size());
     std::vector<Event> evs;
     simulate_with(search, budget, dt, statics, out, evs);
@@ -104,16 +147,18 @@ std::vector<Body> update_with(Search& search, float dt, float g,
 
 namespace in_place {
 
-void solve_contacts(std::int64_t passes, const std::vector<StaticBody>& statics,
-                    std::vector<Body>& bodies, std::vector<Event>& evs, BroadPhase& bp) {
-    GridSearch search{bp};
-    solve_contacts_with(search, passes, statics, bodies, evs);
+void solve_contacts(std::int64_t passes, std::vector<Body>& bodies, std::vector<Event>& evs,
+                    EventSearch& es) {
+    BroadPhase bp;
+    GridSearch search{es, bp, {}, true};
+    solve_contacts_with(search, passes, es.statics(), bodies, evs);
 }
 
-void simulate(std::int64_t budget, float remaining, const std::vector<StaticBody>& statics,
-              std::vector<Body>& bodies, std::vector<Event>& evs, BroadPhase& bp) {
-    GridSearch search{bp};
-    simulate_with(search, budget, remaining, statics, bodies, evs);
+void simulate(std::int64_t budget, float remaining, std::vector<Body>& bodies,
+              std::vector<Event>& evs, EventSearch& es) {
+    BroadPhase bp;
+    GridSearch search{es, bp, {}, true};
+    simulate_with(search, budget, remaining, es.statics(), bodies, evs);
 }
 
 }  // namespace in_place
@@ -122,8 +167,8 @@ std::vector<Body> solve_contacts(std::int64_t passes, const std::vector<StaticBo
                                  const std::vector<Body>& bodies) {
     std::vector<Body> out = bodies;
     std::vector<Event> evs;
-    BroadPhase bp;
-    in_place::solve_contacts(passes, statics, out, evs, bp);
+    EventSearch es(statics);
+    in_place::solve_contacts(passes, out, evs, es);
     return out;
 }
 
@@ -131,15 +176,18 @@ std::vector<Body> simulate(std::int64_t budget, float remaining,
                            const std::vector<StaticBody>& statics, const std::vector<Body>& bodies) {
     std::vector<Body> out = bodies;
     std::vector<Event> evs;
-    BroadPhase bp;
-    in_place::simulate(budget, remaining, statics, out, evs, bp);
+    EventSearch es(statics);
+    in_place::simulate(budget, remaining, out, evs, es);
     return out;
 }
 
 std::vector<Body> update_list(float dt, float g, const std::vector<StaticBody>& statics,
                               const std::vector<Body>& bodies) {
+    // One event search for the whole step: it carries what it found from one
+    // search to the next while the bodies it was found on stay the same.
+    EventSearch es(statics);
     BroadPhase bp;
-    GridSearch search{bp};
+    GridSearch search{es, bp, {}, true};
     return update_with(search, dt, g, statics, bodies);
 }
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "physics/Physics2D.h"
-#include "physics/simulation/BroadPhase.h"
+#include "physics/simulation/EventSearch.h"
 #include "physics/simulation/Event.h"
 
 namespace physics2d {
@@ -38,12 +38,13 @@ std::vector<Body> solve_contacts(std::int64_t passes, const std::vector<StaticBo
                                  const std::vector<Body>& bodies);
 
 namespace in_place {
-// simulate and solve_contacts on the caller's list; evs and bp are scratch
-// space for the event searches, reused so that a step allocates them once.
-void simulate(std::int64_t budget, float remaining, const std::vector<StaticBody>& statics,
-              std::vector<Body>& bodies, std::vector<Event>& evs, BroadPhase& bp);
-void solve_contacts(std::int64_t passes, const std::vector<StaticBody>& statics,
-                    std::vector<Body>& bodies, std::vector<Event>& evs, BroadPhase& bp);
+// simulate and solve_contacts on the caller's list, among the static bodies
+// that es was made for; evs is scratch space for the event lists, and es
+// carries what one search found to the next.
+void simulate(std::int64_t budget, float remaining, std::vector<Body>& bodies,
+              std::vector<Event>& evs, EventSearch& es);
+void solve_contacts(std::int64_t passes, std::vector<Body>& bodies, std::vector<Event>& evs,
+                    EventSearch& es);
 }  // namespace in_place
 
 }  // namespace physics2d

@@ -170,13 +170,13 @@ const float spans[] = {1.0f / 60.0f, same_time, 0.0f, -0.5f, 3.0f, 1e6f, nan, in
 
 TEST(BroadPhase, EventsMatchAllPairs) {
     SceneMaker make(20240611u);
-    BroadPhase grid(0);  // the grid for every size, down to no body at all
     std::vector<Event> got;
     for (int scene = 0; scene < 3000; ++scene) {
         const auto sc = make.scene(make.below(60));
         const float span = spans[make.below(std::size(spans))];
         SCOPED_TRACE("scene " + std::to_string(scene) + ", span " + testbits::show(span));
-        grid.events(span, sc.statics, sc.bodies, got);
+        EventSearch grid(sc.statics, 0);  // the grid for every size, down to no body at all
+        grid.events(span, sc.bodies, got);
         EXPECT_SAME_EVENTS(got, events_all_pairs(span, sc.statics, sc.bodies));
         if (HasFailure()) {
             return;
