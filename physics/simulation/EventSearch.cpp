@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <limits>
 
 #include "physics/collision/Reach.h"
 #include "physics/collision/Sweep.h"
 #include "physics/collision/SweepPair.h"
+#include "physics/simulation/BodyOps.h"
 #include "physics/simulation/Bounds.h"
 #include "physics/simulation/Events.h"
 
@@ -16,8 +18,11 @@ namespace {
 
 using namespace bounds;
 
+constexpr double never = std::numeric_limits<double>::infinity();
+constexpr double always = -std::numeric_limits<double>::infinity();
+
 // Objects larger than this many times the typical half extent stay out of
-// the grid, so that a floor or a fast body does not make its cells huge.
+// the grids, so that a floor or a fast body does not make their cells huge.
 constexpr double big_factor = 4.0;
 constexpr std::size_t size_samples = 64;
 
@@ -26,8 +31,19 @@ constexpr std::size_t size_samples = 64;
 // beyond, the grid statics are tested one by one.
 constexpr std::int64_t few_cells = 64;
 
-// The typical value of a strided sample: its median (choosing cell sizes;
-// correctness does not depend on it).
+// A body is started afresh after this many moves, so that the rounding of
+// its float moves stays within the drift its boxes and bounds allow for.
+constexpr std::uint32_t max_moves = 256;
+
+// The horizon of a body's boxes: the time left in the step (or the span, if
+// longer) and one moment more, widened for the rounding of the float time
+// left, which loses up to half a unit in the last place per event.
+constexpr double horizon_slack = 1e-3;
+
+// Times of the step are compared in double with this much to spare, far more
+// than the rounding of adding a few of them.
+constexpr double time_slack = 1e-12;
+
 double typical(std::vector<double>& sample) {
     if (sample.empty()) {
         return 0;
@@ -38,6 +54,46 @@ double typical(std::vector<double>& sample) {
 }
 
 std::uint32_t bits(float f) { return std::bit_cast<std::uint32_t>(f); }
+
+// Bits, not values: -0.0 and 0.0 differ, and NaN equals itself.
+bool same_bits(const Body& a, const Body& b) {
+    if (bits(a.pos.x) != bits(b.pos.x) || bits(a.pos.y) != bits(b.pos.y) ||
+        bits(a.vel.x) != bits(b.vel.x) || bits(a.vel.y) != bits(b.vel.y) ||
+        a.shape.index() != b.shape.index()) {
+        return false;
+    }
+    if (const auto* c = std::get_if<Circle>(&a.shape)) {
+        return bits(c->radius) == bits(std::get<Circle>(b.shape).radius);
+    }
+    const auto& x = std::get<Box>(a.shape);
+    const auto& y = std::get<Box>(b.shape);
+    return bits(x.width) == bits(y.width) && bits(x.height) == bits(y.height);
+}
+
+// The earliest time from now at which a point at d, moving at u, lies within
+// w of the origin on one axis; never if it does not come that close.
+double entry(double d, double u, double w) {
+    const double gap = std::fabs(d) - w;
+    if (gap <= 0) {
+        return 0;
+    }
+    if (u == 0 || (d > 0) == (u > 0)) {
+        return never;
+    }
+    return gap / std::fabs(u);
+}
+
+// Solving may_hit's test for the gap, with the static half extent at its
+// largest in the grid: beyond this no static body of the grid passes. The
+// test is gap <= (half + chalf) * (1 + sweep_margin) + absolute_margin +
+// place_margin * (|path| + |centre|) + sweep_margin * gap, and |centre| is at
+// most |path| + gap; the last factor and term cover the rounding of this
+// double arithmetic itself, far below the float margins it bounds.
+double static_window(double path, double half, double reach) {
+    const double top = (half + reach) * (1.0 + sweep_margin) + absolute_margin +
+                       2.0 * place_margin * std::fabs(path);
+    return top / (1.0 - sweep_margin - place_margin) * (1.0 + 1e-9) + 1e-9;
+}
 
 }  // namespace
 
@@ -106,55 +162,49 @@ void EventSearch::bind_statics() {
 }
 
 // ---------------------------------------------------------------------------
-// The bodies.
+// The bodies: started afresh when they change, then flown along.
 
-EventSearch::Snap EventSearch::snap_of(const Body& b) {
-    if (const auto* c = std::get_if<Circle>(&b.shape)) {
-        return {bits(b.pos.x), bits(b.pos.y), bits(b.vel.x), bits(b.vel.y), 0, bits(c->radius), 0};
-    }
-    const auto& box = std::get<Box>(b.shape);
-    return {bits(b.pos.x), bits(b.pos.y), bits(b.vel.x), bits(b.vel.y), 1, bits(box.width),
-            bits(box.height)};
-}
-
-EventSearch::Kind EventSearch::measure(std::size_t i, const Body& b) {
-    snap_[i] = snap_of(b);
-    const double t = static_cast<double>(widest_);
+void EventSearch::start(std::size_t i, const Body& b) {
+    expect_[i] = b;
+    ++version_[i];
+    moves_[i] = 0;
+    const double h = horizon_;
+    until_[i] = now_ + h;
+    const double x = b.pos.x;
+    const double y = b.pos.y;
     const double vx = b.vel.x;
     const double vy = b.vel.y;
-    // The relative speed of a pair is at most the sum of the two speeds, so
-    // each body's square holds its own share of the reach within the widest
-    // span; the reach test passes at a shorter span only if it passes there.
-    const double speed = std::sqrt(vx * vx + vy * vy);
-    const double reach = grown(static_cast<double>(bound_radius(b.shape)) + speed * t +
-                               static_cast<double>(touch_eps));
-    x_[i] = b.pos.x;
-    y_[i] = b.pos.y;
-    reach_[i] = reach;
-    // The box that the body's shape sweeps through within the widest span.
+    // Each float move rounds its product and its sum by at most half a unit
+    // in the last place, that is 2^-24 of the magnitudes, which along the
+    // horizon stay below |p| + |v| h: so many moves stray at most this far
+    // from the exact straight path (doubled, and a floor for subnormals).
+    drift_[i] = static_cast<double>(max_moves + 2) * 0x1p-23 *
+                    (std::fabs(x) + std::fabs(y) + (std::fabs(vx) + std::fabs(vy)) * h) +
+                1e-30;
+    // The path of the centre over the horizon, as a box.
+    px_[i] = x + vx * h / 2.0;
+    py_[i] = y + vy * h / 2.0;
+    phx_[i] = std::fabs(vx) * h / 2.0 + drift_[i];
+    phy_[i] = std::fabs(vy) * h / 2.0 + drift_[i];
     const Half own = body_half_extents(b.shape);
-    path_x_[i] = x_[i] + vx * t / 2.0;
-    path_y_[i] = y_[i] + vy * t / 2.0;
-    path_hx_[i] = own.x + std::fabs(vx) * t / 2.0;
-    path_hy_[i] = own.y + std::fabs(vy) * t / 2.0;
-    if (!(tame(vx) && tame(vy) && reach <= tame_limit && tame(x_[i]) && tame(y_[i]))) {
-        return Kind::wild;
-    }
-    return reach > big_above_ ? Kind::big : Kind::grid;
+    ox_[i] = own.x;
+    oy_[i] = own.y;
+    // The reach test passes at a span within the horizon only if the bodies'
+    // squares of this half extent about their centres meet (the relative
+    // speed is at most the sum of the two speeds).
+    const double speed = std::sqrt(vx * vx + vy * vy);
+    reach_[i] = grown(static_cast<double>(bound_radius(b.shape)) + speed * h +
+                      static_cast<double>(touch_eps));
 }
 
 void EventSearch::keep(std::size_t i, Kind kind) {
     if (kind_[i] == Kind::grid && grid_.filed(i)) {
-        if (kind == Kind::grid && grid_.in_cell(i, x_[i], y_[i])) {
-            body_reach_ = std::max(body_reach_, reach_[i]);
-            return;
-        }
         grid_.unfile(i);
     }
     kind_[i] = kind;
     if (kind == Kind::grid) {
-        grid_.file(i, x_[i], y_[i]);
-        body_reach_ = std::max(body_reach_, reach_[i]);
+        grid_.file(i, px_[i], py_[i]);
+        body_reach_ = std::max(body_reach_, std::max(phx_[i], phy_[i]) + reach_[i]);
     } else if (kind == Kind::big && listed_big_[i] == 0) {
         big_.push_back(static_cast<std::uint32_t>(i));
         listed_big_[i] = 1;
@@ -164,77 +214,99 @@ void EventSearch::keep(std::size_t i, Kind kind) {
     }
 }
 
-void EventSearch::rebuild(float widest, const std::vector<Body>& bodies) {
+namespace {
+
+bool tame_box(double px, double py, double hx, double hy, double reach, double h,
+              const Body& b) {
+    return tame(px) && tame(py) && tame(hx) && tame(hy) && reach <= tame_limit &&
+           tame(static_cast<double>(b.pos.x)) && tame(static_cast<double>(b.pos.y)) &&
+           tame(static_cast<double>(b.vel.x) * h) && tame(static_cast<double>(b.vel.y) * h);
+}
+
+}  // namespace
+
+void EventSearch::rebuild(const std::vector<Body>& bodies) {
     ++counts_.rebuilds;
     const std::size_t n = bodies.size();
     ready_ = true;
-    widest_ = widest;
-    snap_.resize(n);
-    x_.resize(n);
-    y_.resize(n);
+    expect_ = bodies;
+    version_.resize(n);
+    until_.resize(n);
+    moves_.resize(n);
+    drift_.resize(n);
+    px_.resize(n);
+    py_.resize(n);
+    phx_.resize(n);
+    phy_.resize(n);
+    ox_.resize(n);
+    oy_.resize(n);
     reach_.resize(n);
-    path_x_.resize(n);
-    path_y_.resize(n);
-    path_hx_.resize(n);
-    path_hy_.resize(n);
     kind_.assign(n, Kind::wild);  // nothing filed yet
     big_.clear();
     wild_.clear();
     listed_big_.assign(n, 0);
     listed_wild_.assign(n, 0);
-    // Measured with no body big, then the big ones told apart by the typical
-    // reach of the tame ones (a strided sample).
-    big_above_ = tame_limit;
+    std::vector<Kind>& kinds = kinds_;
+    kinds.resize(n);
     for (std::size_t i = 0; i < n; ++i) {
-        kind_[i] = measure(i, bodies[i]);
+        start(i, bodies[i]);
+        kinds[i] = tame_box(px_[i], py_[i], phx_[i], phy_[i], reach_[i], horizon_, bodies[i])
+                       ? Kind::grid
+                       : Kind::wild;
     }
+    // The big ones told apart by the typical box of the tame ones (a strided
+    // sample).
     sample_.clear();
     const std::size_t stride = std::max<std::size_t>(1, n / size_samples);
     for (std::size_t i = 0; i < n; i += stride) {
-        if (kind_[i] != Kind::wild) {
-            sample_.push_back(reach_[i]);
+        if (kinds[i] != Kind::wild) {
+            sample_.push_back(std::max(phx_[i], phy_[i]) + reach_[i]);
         }
     }
     big_above_ = big_factor * typical(sample_);
     body_reach_ = 0;
+    double widest = 0;
     for (std::size_t i = 0; i < n; ++i) {
-        if (kind_[i] == Kind::grid) {
-            if (reach_[i] > big_above_) {
-                kind_[i] = Kind::big;
+        if (kinds[i] == Kind::grid) {
+            const double e = std::max(phx_[i], phy_[i]) + reach_[i];
+            if (e > big_above_) {
+                kinds[i] = Kind::big;
             } else {
-                body_reach_ = std::max(body_reach_, reach_[i]);
+                widest = std::max(widest, e);
             }
         }
     }
-    // Cells of twice the largest reach of a grid body; bodies that later
-    // reach farther widen the walks, not the cells.
-    grid_.reset(n, body_reach_ > 0 ? 2.0 * body_reach_ : 1.0);
+    // Cells of twice the largest half extent of a grid box; bodies started
+    // later with larger boxes widen the walks, not the cells.
+    grid_.reset(n, widest > 0 ? 2.0 * widest : 1.0);
     for (std::size_t i = 0; i < n; ++i) {
-        const Kind kind = kind_[i];
-        kind_[i] = Kind::wild;  // not filed
-        keep(i, kind);
+        keep(i, kinds[i]);
     }
-    static_live_.clear();
-    pair_live_.clear();
-    is_changed_.assign(n, 1);
+    min_until_ = now_ + horizon_;
+    static_recs_.clear();
+    pair_recs_.clear();
+    restarting_.assign(n, 1);
     for (std::size_t i = 0; i < n; ++i) {
-        retest(i, bodies);
+        pair_up(i, bodies);
     }
-    merge_live();
-    std::fill(is_changed_.begin(), is_changed_.end(), 0);
+    merge_records();
+    std::fill(restarting_.begin(), restarting_.end(), 0);
 }
 
 bool EventSearch::boxes_meet(std::size_t i, std::size_t j) const {
-    return std::fabs(x_[i] - x_[j]) <= reach_[i] + reach_[j] &&
-           std::fabs(y_[i] - y_[j]) <= reach_[i] + reach_[j];
+    return std::fabs(px_[i] - px_[j]) <= phx_[i] + reach_[i] + phx_[j] + reach_[j] &&
+           std::fabs(py_[i] - py_[j]) <= phy_[i] + reach_[i] + phy_[j] + reach_[j];
 }
 
 bool EventSearch::may_hit(std::size_t i, std::size_t s) const {
-    // The sweep hits within the span only if the body's centre enters the
+    // The sweep hits within a span only if the body's centre enters the
     // static shape grown by the body's shape within the span, and that grown
     // shape lies inside the sum of the two boxes. The sweep rounds relative
     // to the coordinates, and for a grazing corner by up to the square root
     // of the precision relative to the distances: hence the wide margins.
+    // The box of the centre's path over the horizon holds its path over any
+    // span searched before the horizon ends, and the test only passes more
+    // easily for a box that holds another.
     const auto fits = [](double path, double half, double centre, double chalf) {
         const double gap = std::fabs(path - centre);
         const double margin = absolute_margin +
@@ -242,89 +314,94 @@ bool EventSearch::may_hit(std::size_t i, std::size_t s) const {
                               sweep_margin * (gap + half + chalf);
         return gap <= half + chalf + margin;
     };
-    return fits(path_x_[i], path_hx_[i], sx_[s], shx_[s]) &&
-           fits(path_y_[i], path_hy_[i], sy_[s], shy_[s]);
+    return fits(px_[i], phx_[i] + ox_[i], sx_[s], shx_[s]) &&
+           fits(py_[i], phy_[i] + oy_[i], sy_[s], shy_[s]);
 }
 
-namespace {
+// The bounds. A sweep's hit at time t from now puts the moving point (the
+// body's centre against a grown static shape; the relative position against
+// the two bodies' grown shape) within the grown shape at t, up to the same
+// rounding that may_hit allows for: absolute_margin, place_margin of the
+// coordinates and sweep_margin of the distances, each taken here at its
+// largest over the horizon. The grown shape lies within the sum of the boxes
+// (a box's bounding radius is at least its half width). So on each axis the
+// exact straight path, strayed by the drift of both bodies' float moves, must
+// come within that distance: the later of the two axes' entry times is a
+// lower bound on t, counted from when the bound was found. Any NaN or
+// infinity makes a body wild, and a wild body's pairs are always tested.
 
-// Solving may_hit's test for the gap, with the static half extent at its
-// largest in the grid: beyond this no static body of the grid passes. The
-// test is gap <= (half + chalf) * (1 + sweep_margin) + absolute_margin +
-// place_margin * (|path| + |centre|) + sweep_margin * gap, and |centre| is at
-// most |path| + gap; the last factor and term cover the rounding of this
-// double arithmetic itself, far below the float margins it bounds.
-double static_window(double path, double half, double reach) {
-    const double top = (half + reach) * (1.0 + sweep_margin) + absolute_margin +
-                       2.0 * place_margin * std::fabs(path);
-    return top / (1.0 - sweep_margin - place_margin) * (1.0 + 1e-9) + 1e-9;
+double EventSearch::static_bound(std::size_t i, std::size_t s) const {
+    const Body& b = expect_[i];
+    const double h = until_[i] - now_;
+    const auto axis = [&](double p, double v, double own, double c, double chalf) {
+        const double d = p - c;
+        const double far = std::fabs(v) * h;
+        const double m = absolute_margin +
+                         2.0 * place_margin * (std::fabs(p) + far + std::fabs(c)) +
+                         sweep_margin * (std::fabs(d) + far + own + chalf) + 2.0 * drift_[i];
+        return entry(d, v, own + chalf + m);
+    };
+    const double t = std::max(axis(b.pos.x, b.vel.x, ox_[i], sx_[s], shx_[s]),
+                              axis(b.pos.y, b.vel.y, oy_[i], sy_[s], shy_[s]));
+    return t == never ? never : (now_ + t) - time_slack * (now_ + t) - 1e-300;
 }
 
-}  // namespace
-
-// ---------------------------------------------------------------------------
-// The exact tests of one pair, split into what the span decides and what it
-// does not.
-
-void EventSearch::test_static(std::size_t i, std::size_t s, const Body& b) {
-    const StaticBody& sb = statics_[s];
-    // Failing at the widest span, the reach test fails at every span searched.
-    if (!can_reach(widest_, b, sb)) {
-        return;
-    }
-    ++counts_.static_sweeps;
-    const std::optional<Hit> hit = sweep(sb, b);
-    if (!hit || !detail::approaches(b.vel, hit->normal)) {
-        return;
-    }
-    static_new_.push_back(
-        StaticLive{static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(s), *hit});
+double EventSearch::pair_bound(std::size_t i, std::size_t j) const {
+    const Body& a = expect_[i];
+    const Body& b = expect_[j];
+    const double h = std::max(until_[i], until_[j]) - now_;
+    const double w = static_cast<double>(bound_radius(a.shape)) +
+                     static_cast<double>(bound_radius(b.shape));
+    const auto axis = [&](double pa, double pb, double va, double vb) {
+        const double d = pa - pb;
+        const double u = va - vb;
+        const double far = (std::fabs(va) + std::fabs(vb)) * h;
+        const double m = absolute_margin +
+                         2.0 * place_margin * (std::fabs(pa) + std::fabs(pb) + far) +
+                         sweep_margin * (std::fabs(d) + far + w) +
+                         2.0 * (drift_[i] + drift_[j]);
+        return entry(d, u, w * (1.0 + relative_margin) + m);
+    };
+    const double t = std::max(axis(a.pos.x, b.pos.x, a.vel.x, b.vel.x),
+                              axis(a.pos.y, b.pos.y, a.vel.y, b.vel.y));
+    return t == never ? never : (now_ + t) - time_slack * (now_ + t) - 1e-300;
 }
 
-void EventSearch::test_pair(std::size_t i, std::size_t j, const std::vector<Body>& bodies) {
-    const Body& a = bodies[i];
-    const Body& b = bodies[j];
-    if (!can_meet(widest_, a, b)) {
-        return;
-    }
-    ++counts_.pair_sweeps;
-    const std::optional<PairHit> hit = sweep_pair(a, b);
-    if (!hit || !detail::approaches(a.vel - b.vel, hit->normal)) {
-        return;
-    }
-    pair_new_.push_back(PairLive{static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(j),
-                                 hit->t, hit->normal});
-}
-
-void EventSearch::retest(std::size_t i, const std::vector<Body>& bodies) {
+void EventSearch::pair_up(std::size_t i, const std::vector<Body>& bodies) {
     const std::size_t n = bodies.size();
     const std::size_t m = statics_.size();
-    const Body& b = bodies[i];
+    const auto i32 = static_cast<std::uint32_t>(i);
+    const auto add_static = [&](std::size_t s) {
+        const double bound =
+            kind_[i] == Kind::wild || skind_[s] == Kind::wild ? always : static_bound(i, s);
+        static_new_.push_back(
+            StaticRec{i32, static_cast<std::uint32_t>(s), bound, 0, Known::no, Hit{}});
+    };
 
     // Against the static bodies, in their order.
     switch (kind_[i]) {
         case Kind::wild:
             for (std::size_t s = 0; s < m; ++s) {
-                test_static(i, s, b);
+                add_static(s);
             }
             break;
         case Kind::big:
             for (std::size_t s = 0; s < m; ++s) {
                 if (skind_[s] == Kind::wild || may_hit(i, s)) {
-                    test_static(i, s, b);
+                    add_static(s);
                 }
             }
             break;
         case Kind::grid: {
             cand_.clear();
-            const double wx = static_window(path_x_[i], path_hx_[i], static_reach_);
-            const double wy = static_window(path_y_[i], path_hy_[i], static_reach_);
-            const double x0 = path_x_[i] - wx;
-            const double x1 = path_x_[i] + wx;
-            const double y0 = path_y_[i] - wy;
-            const double y1 = path_y_[i] + wy;
-            const std::int64_t limit =
-                std::max<std::int64_t>(few_cells, static_cast<std::int64_t>(grid_statics_.size() / 4));
+            const double wx = static_window(px_[i], phx_[i] + ox_[i], static_reach_);
+            const double wy = static_window(py_[i], phy_[i] + oy_[i], static_reach_);
+            const double x0 = px_[i] - wx;
+            const double x1 = px_[i] + wx;
+            const double y0 = py_[i] - wy;
+            const double y1 = py_[i] + wy;
+            const std::int64_t limit = std::max<std::int64_t>(
+                few_cells, static_cast<std::int64_t>(grid_statics_.size() / 4));
             const std::int64_t cols = static_grid_.cell_of(x1) - static_grid_.cell_of(x0) + 1;
             const std::int64_t rows = static_grid_.cell_of(y1) - static_grid_.cell_of(y0) + 1;
             if (cols <= limit && rows <= limit && cols * rows <= limit) {
@@ -348,15 +425,15 @@ void EventSearch::retest(std::size_t i, const std::vector<Body>& bodies) {
             cand_.insert(cand_.end(), wild_statics_.begin(), wild_statics_.end());
             std::sort(cand_.begin(), cand_.end());
             for (const std::uint32_t s : cand_) {
-                test_static(i, s, b);
+                add_static(s);
             }
             break;
         }
     }
 
-    // Against the other bodies. A pair of two changed bodies is tested once,
-    // from its lower index: the candidate relation is symmetric (the same
-    // boxes, and both sides scan every big and wild body).
+    // Against the other bodies. A pair of two bodies started together is
+    // paired once, from its lower index: the candidate relation is symmetric
+    // (the same boxes, and both sides scan every big and wild body).
     cand_.clear();
     switch (kind_[i]) {
         case Kind::wild:
@@ -374,12 +451,14 @@ void EventSearch::retest(std::size_t i, const std::vector<Body>& bodies) {
             }
             break;
         case Kind::grid: {
-            const double w = reach_[i] + body_reach_;
-            grid_.for_each_near(x_[i] - w, y_[i] - w, x_[i] + w, y_[i] + w, [&](std::size_t j) {
-                if (j != i && boxes_meet(i, j)) {
-                    cand_.push_back(static_cast<std::uint32_t>(j));
-                }
-            });
+            const double wx = phx_[i] + reach_[i] + body_reach_;
+            const double wy = phy_[i] + reach_[i] + body_reach_;
+            grid_.for_each_near(px_[i] - wx, py_[i] - wy, px_[i] + wx, py_[i] + wy,
+                                [&](std::size_t j) {
+                                    if (j != i && boxes_meet(i, j)) {
+                                        cand_.push_back(static_cast<std::uint32_t>(j));
+                                    }
+                                });
             for (const std::uint32_t j : big_) {
                 if (j != i && kind_[j] == Kind::big && boxes_meet(i, j)) {
                     cand_.push_back(j);
@@ -394,35 +473,35 @@ void EventSearch::retest(std::size_t i, const std::vector<Body>& bodies) {
         }
     }
     for (const std::uint32_t j : cand_) {
-        if (is_changed_[j] != 0 && j < i) {
+        if (restarting_[j] != 0 && j < i) {
             continue;
         }
-        if (j < i) {
-            test_pair(j, i, bodies);
-        } else {
-            test_pair(i, j, bodies);
-        }
+        const std::uint32_t lo = std::min(i32, j);
+        const std::uint32_t hi = std::max(i32, j);
+        const double bound = kind_[i] == Kind::wild || kind_[j] == Kind::wild
+                                 ? always
+                                 : pair_bound(lo, hi);
+        pair_new_.push_back(PairRec{lo, hi, bound, 0, 0, Known::no, 0.0f, Vec{0, 0}});
     }
 }
 
 // ---------------------------------------------------------------------------
-// Keeping the pairs that can give events in the order of the events.
+// Keeping the pairs in the order of their events.
 
-void EventSearch::merge_live() {
+void EventSearch::merge_records() {
     // The new static pairs come body by body, each body's in static order;
     // the new body pairs in any order.
-    std::sort(pair_new_.begin(), pair_new_.end(), [](const PairLive& a, const PairLive& b) {
+    std::sort(pair_new_.begin(), pair_new_.end(), [](const PairRec& a, const PairRec& b) {
         return a.i != b.i ? a.i < b.i : a.j < b.j;
     });
     static_merged_.clear();
     {
         auto nw = static_new_.begin();
-        for (const StaticLive& old : static_live_) {
-            if (is_changed_[old.i] != 0) {
+        for (const StaticRec& old : static_recs_) {
+            if (restarting_[old.i] != 0) {
                 continue;
             }
-            for (; nw != static_new_.end() &&
-                   (nw->i != old.i ? nw->i < old.i : nw->s < old.s);
+            for (; nw != static_new_.end() && (nw->i != old.i ? nw->i < old.i : nw->s < old.s);
                  ++nw) {
                 static_merged_.push_back(*nw);
             }
@@ -433,8 +512,8 @@ void EventSearch::merge_live() {
     pair_merged_.clear();
     {
         auto nw = pair_new_.begin();
-        for (const PairLive& old : pair_live_) {
-            if (is_changed_[old.i] != 0 || is_changed_[old.j] != 0) {
+        for (const PairRec& old : pair_recs_) {
+            if (restarting_[old.i] != 0 || restarting_[old.j] != 0) {
                 continue;
             }
             for (; nw != pair_new_.end() && (nw->i != old.i ? nw->i < old.i : nw->j < old.j);
@@ -445,116 +524,302 @@ void EventSearch::merge_live() {
         }
         pair_merged_.insert(pair_merged_.end(), nw, pair_new_.end());
     }
-    static_live_.swap(static_merged_);
-    pair_live_.swap(pair_merged_);
+    static_recs_.swap(static_merged_);
+    pair_recs_.swap(pair_merged_);
     static_new_.clear();
     pair_new_.clear();
+}
+
+// ---------------------------------------------------------------------------
+// The exact tests of one pair: the span decides the reach test and the time
+// limit; the sweep and the approach test are carried while the bits stay.
+
+bool EventSearch::static_event(StaticRec& r, float span, const std::vector<Body>& bodies) {
+    const Body& b = bodies[r.i];
+    const StaticBody& s = statics_[r.s];
+    if (!can_reach(span, b, s)) {
+        return false;
+    }
+    if (r.known == Known::no || r.vi != version_[r.i]) {
+        ++counts_.static_sweeps;
+        const std::optional<Hit> hit = sweep(s, b);
+        r.vi = version_[r.i];
+        if (hit && detail::approaches(b.vel, hit->normal)) {
+            r.known = Known::live;
+            r.hit = *hit;
+        } else {
+            r.known = Known::dead;
+        }
+    }
+    return r.known == Known::live && span >= r.hit.t;
+}
+
+bool EventSearch::pair_event(PairRec& r, float span, const std::vector<Body>& bodies) {
+    const Body& a = bodies[r.i];
+    const Body& b = bodies[r.j];
+    if (!can_meet(span, a, b)) {
+        return false;
+    }
+    if (r.known == Known::no || r.vi != version_[r.i] || r.vj != version_[r.j]) {
+        ++counts_.pair_sweeps;
+        const std::optional<PairHit> hit = sweep_pair(a, b);
+        r.vi = version_[r.i];
+        r.vj = version_[r.j];
+        if (hit && detail::approaches(a.vel - b.vel, hit->normal)) {
+            r.known = Known::live;
+            r.t = hit->t;
+            r.normal = hit->normal;
+        } else {
+            r.known = Known::dead;
+        }
+    }
+    return r.known == Known::live && span >= r.t;
+}
+
+// ---------------------------------------------------------------------------
+// The searches.
+
+void EventSearch::advanced(float t, float time_left) {
+    if (!(t >= 0.0f)) {
+        ready_ = false;  // the boxes hold the paths forward in time only
+        return;
+    }
+    now_ += static_cast<double>(t);
+    time_left_ = time_left;
+    time_left_known_ = true;
+    if (!ready_) {
+        return;
+    }
+    for (std::size_t i = 0; i < expect_.size(); ++i) {
+        const Body moved = move(t, expect_[i]);
+        if (!same_bits(moved, expect_[i])) {
+            expect_[i] = moved;
+            ++version_[i];
+        }
+        ++moves_[i];
+    }
+    compare_all_ = true;
+}
+
+void EventSearch::check(std::size_t i, const Body& b, double until) {
+    if (restarting_[i] == 0 &&
+        (!same_bits(b, expect_[i]) || until_[i] < until || moves_[i] > max_moves)) {
+        restarting_[i] = 1;
+        restart_.push_back(static_cast<std::uint32_t>(i));
+    }
+}
+
+bool EventSearch::update(float span, const std::vector<Body>& bodies,
+                         const std::vector<std::uint32_t>* written) {
+    const std::size_t n = bodies.size();
+    if (n < all_pairs_below_ || n == 0 || std::isnan(span) ||
+        !(static_cast<double>(span) <= tame_limit)) {
+        // What was written before this search is not looked at now, so the
+        // next search compares every body.
+        compare_all_ = true;
+        return false;
+    }
+    if (!statics_bound_) {
+        bind_statics();
+    }
+    const double s = static_cast<double>(span);
+    // The time left in the step, or the span if longer, and one moment more:
+    // the contact passes search within same_time after the loop's search.
+    const double left = time_left_known_ ? static_cast<double>(time_left_) : s;
+    horizon_ = (std::max(std::max(left, s), 0.0) + static_cast<double>(same_time)) *
+               (1.0 + horizon_slack);
+    if (!(horizon_ <= tame_limit)) {
+        horizon_ = std::max(s, 0.0) + static_cast<double>(same_time);
+    }
+    const double until = now_ + std::max(s, 0.0) + time_slack * (now_ + std::fabs(s)) + 1e-300;
+    if (!ready_ || n != expect_.size()) {
+        rebuild(bodies);
+        compare_all_ = false;
+        return true;
+    }
+    restart_.clear();
+    if (written == nullptr || compare_all_ || until > min_until_) {
+        min_until_ = never;
+        for (std::size_t i = 0; i < n; ++i) {
+            check(i, bodies[i], until);
+        }
+    } else {
+        for (const std::uint32_t i : *written) {
+            if (i < n) {
+                check(i, bodies[i], until);
+            }
+        }
+    }
+    compare_all_ = false;
+    counts_.restarted += restart_.size();
+    if (2 * restart_.size() > n) {
+        for (const std::uint32_t i : restart_) {
+            restarting_[i] = 0;
+        }
+        rebuild(bodies);
+        return true;
+    }
+    if (!restart_.empty()) {
+        // Started in index order, so that the new static pairs come in the
+        // order of their events.
+        std::sort(restart_.begin(), restart_.end());
+        for (const std::uint32_t i : restart_) {
+            const Kind old = kind_[i];
+            start(i, bodies[i]);
+            const Kind kind =
+                !tame_box(px_[i], py_[i], phx_[i], phy_[i], reach_[i], horizon_, bodies[i])
+                    ? Kind::wild
+                : std::max(phx_[i], phy_[i]) + reach_[i] > big_above_ ? Kind::big
+                                                                       : Kind::grid;
+            kind_[i] = old;
+            keep(i, kind);
+        }
+        for (const std::uint32_t i : restart_) {
+            pair_up(i, bodies);
+        }
+        merge_records();
+        for (const std::uint32_t i : restart_) {
+            restarting_[i] = 0;
+        }
+    }
+    if (min_until_ == never) {
+        for (std::size_t i = 0; i < n; ++i) {
+            min_until_ = std::min(min_until_, until_[i]);
+        }
+    } else {
+        for (const std::uint32_t i : restart_) {
+            min_until_ = std::min(min_until_, until_[i]);
+        }
+    }
+    return true;
+}
+
+void EventSearch::events(float span, const std::vector<Body>& bodies, std::vector<Event>& out) {
+    search(span, bodies, nullptr, out);
+}
+
+void EventSearch::events(float span, const std::vector<Body>& bodies, std::vector<Event>& out,
+                         const std::vector<std::uint32_t>& written) {
+    search(span, bodies, &written, out);
 }
 
 // The one place that decides the order of the events: the static events by
 // body, then by the static body's place in its list; then the pair events by
 // first and then second index.
-void EventSearch::emit(float span, const std::vector<Body>& bodies,
-                       std::vector<Event>& out) const {
-    for (const StaticLive& p : static_live_) {
-        const StaticBody& s = statics_[p.s];
-        if (can_reach(span, bodies[p.i], s) && span >= p.hit.t) {
-            out.push_back(StaticEvent{static_cast<std::int64_t>(p.i), p.hit, s});
-        }
-    }
-    for (const PairLive& p : pair_live_) {
-        if (can_meet(span, bodies[p.i], bodies[p.j]) && span >= p.t) {
-            out.push_back(PairEvent{static_cast<std::int64_t>(p.i),
-                                    static_cast<std::int64_t>(p.j), p.t, p.normal});
-        }
-    }
-}
-
-// ---------------------------------------------------------------------------
-// One search.
-
-void EventSearch::events(float span, const std::vector<Body>& bodies, std::vector<Event>& out) {
-    search(span, bodies, out, nullptr);
-}
-
-void EventSearch::events(float span, const std::vector<Body>& bodies, std::vector<Event>& out,
-                         const std::vector<std::uint32_t>& written) {
-    search(span, bodies, out, &written);
-}
-
-void EventSearch::note_if_changed(std::size_t i, const Body& b) {
-    // Bits, not values: -0.0 and 0.0 differ, and NaN equals itself.
-    if (is_changed_[i] == 0 && !(snap_of(b) == snap_[i])) {
-        is_changed_[i] = 1;
-        changed_.push_back(static_cast<std::uint32_t>(i));
-    }
-}
-
-void EventSearch::search(float span, const std::vector<Body>& bodies, std::vector<Event>& out,
-                         const std::vector<std::uint32_t>* written) {
+void EventSearch::search(float span, const std::vector<Body>& bodies,
+                         const std::vector<std::uint32_t>* written, std::vector<Event>& out) {
     ++counts_.searches;
-    const std::size_t n = bodies.size();
-    if (n < all_pairs_below_ || n == 0) {
-        compare_all_ = true;
-        in_place::events_all_pairs(span, statics_, bodies, out);
-        return;
-    }
     out.clear();
-    if (std::isnan(span) || !(static_cast<double>(span) <= tame_limit)) {
-        // What was written before this search is not looked at now, so the
-        // next search compares every body.
-        compare_all_ = true;
-        if (std::isnan(span)) {
-            return;  // speed * span + touch_eps is NaN: every reach test fails
+    if (!update(span, bodies, written)) {
+        if (!std::isnan(span)) {  // NaN: speed * span + touch_eps fails every reach test
+            in_place::events_all_pairs(span, statics_, bodies, out);
         }
-        // Reaches that no grid can bound; the carried results stay valid.
-        in_place::events_all_pairs(span, statics_, bodies, out);
         return;
     }
-    if (!statics_bound_) {
-        bind_statics();
+    const double s = static_cast<double>(span);
+    const double limit = (now_ + s) + time_slack * (now_ + std::fabs(s)) + 1e-300;
+    for (StaticRec& r : static_recs_) {
+        if (r.bound <= limit && static_event(r, span, bodies)) {
+            out.push_back(StaticEvent{static_cast<std::int64_t>(r.i), r.hit, statics_[r.s]});
+        }
     }
-    if (!ready_ || n != snap_.size() || span > widest_) {
-        // The contact passes search within same_time, the loop within the
-        // remaining time, which only shrinks: one widest span serves both.
-        rebuild(std::max(span, same_time), bodies);
-    } else {
-        changed_.clear();
-        if (written == nullptr || compare_all_) {
-            for (std::size_t i = 0; i < n; ++i) {
-                note_if_changed(i, bodies[i]);
+    for (PairRec& r : pair_recs_) {
+        if (r.bound <= limit && pair_event(r, span, bodies)) {
+            out.push_back(PairEvent{static_cast<std::int64_t>(r.i), static_cast<std::int64_t>(r.j),
+                                    r.t, r.normal});
+        }
+    }
+}
+
+std::optional<Event> EventSearch::earliest(float span, const std::vector<Body>& bodies,
+                                           const std::vector<std::uint32_t>* written) {
+    ++counts_.searches;
+    if (!update(span, bodies, written)) {
+        if (std::isnan(span)) {
+            return std::nullopt;
+        }
+        std::vector<Event> all;
+        in_place::events_all_pairs(span, statics_, bodies, all);
+        return physics2d::earliest(all);
+    }
+    const double s = static_cast<double>(span);
+    const auto slack = [&](double t) { return time_slack * (now_ + std::fabs(t)) + 1e-300; };
+    const double limit = (now_ + s) + slack(s);
+    // The best so far: its time and its place in the order of the events
+    // (static records first, both lists in order).
+    bool found = false;
+    float best_t = 0;
+    std::size_t best = 0;
+    const std::size_t statics_end = static_recs_.size();
+    const auto offer = [&](std::size_t k, float t) {
+        if (!found || best_t > t || (!(t > best_t) && k < best)) {
+            found = true;
+            best_t = t;
+            best = k;
+        }
+    };
+    // What is known decides at once; the rest waits, by bound.
+    pending_.clear();
+    for (std::size_t k = 0; k < static_recs_.size(); ++k) {
+        StaticRec& r = static_recs_[k];
+        if (!(r.bound <= limit)) {
+            continue;
+        }
+        if (r.known != Known::no && r.vi == version_[r.i]) {
+            if (static_event(r, span, bodies)) {
+                offer(k, r.hit.t);
             }
         } else {
-            for (const std::uint32_t i : *written) {
-                if (i < n) {
-                    note_if_changed(i, bodies[i]);
-                }
+            pending_.push_back(static_cast<std::uint32_t>(k));
+        }
+    }
+    for (std::size_t k = 0; k < pair_recs_.size(); ++k) {
+        PairRec& r = pair_recs_[k];
+        if (!(r.bound <= limit)) {
+            continue;
+        }
+        if (r.known != Known::no && r.vi == version_[r.i] && r.vj == version_[r.j]) {
+            if (pair_event(r, span, bodies)) {
+                offer(statics_end + k, r.t);
+            }
+        } else {
+            pending_.push_back(static_cast<std::uint32_t>(statics_end + k));
+        }
+    }
+    const auto bound_of = [&](std::uint32_t k) {
+        return k < statics_end ? static_recs_[k].bound : pair_recs_[k - statics_end].bound;
+    };
+    std::sort(pending_.begin(), pending_.end(),
+              [&](std::uint32_t a, std::uint32_t b) { return bound_of(a) < bound_of(b); });
+    for (const std::uint32_t k : pending_) {
+        // Beyond the best time, a pair can neither be earlier nor tie.
+        if (found) {
+            const double b = static_cast<double>(best_t);
+            if (bound_of(k) > (now_ + b) + slack(b)) {
+                break;
             }
         }
-        counts_.changed += changed_.size();
-        if (2 * changed_.size() > n) {
-            for (const std::uint32_t i : changed_) {
-                is_changed_[i] = 0;
+        if (k < statics_end) {
+            StaticRec& r = static_recs_[k];
+            if (static_event(r, span, bodies)) {
+                offer(k, r.hit.t);
             }
-            rebuild(widest_, bodies);
-        } else if (!changed_.empty()) {
-            // Retested in index order, so that the new static pairs come in
-            // the order of their events.
-            std::sort(changed_.begin(), changed_.end());
-            for (const std::uint32_t i : changed_) {
-                keep(i, measure(i, bodies[i]));
-            }
-            for (const std::uint32_t i : changed_) {
-                retest(i, bodies);
-            }
-            merge_live();
-            for (const std::uint32_t i : changed_) {
-                is_changed_[i] = 0;
+        } else {
+            PairRec& r = pair_recs_[k - statics_end];
+            if (pair_event(r, span, bodies)) {
+                offer(k, r.t);
             }
         }
     }
-    compare_all_ = false;
-    emit(span, bodies, out);
+    if (!found) {
+        return std::nullopt;
+    }
+    if (best < statics_end) {
+        const StaticRec& r = static_recs_[best];
+        return StaticEvent{static_cast<std::int64_t>(r.i), r.hit, statics_[r.s]};
+    }
+    const PairRec& r = pair_recs_[best - statics_end];
+    return PairEvent{static_cast<std::int64_t>(r.i), static_cast<std::int64_t>(r.j), r.t, r.normal};
 }
 
 }  // namespace physics2d

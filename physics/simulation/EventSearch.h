@@ -1,10 +1,12 @@
 // The event search of one update step as a structure carried from one search
 // to the next: the many searches of a step mostly see the same bodies again,
-// and the exact tests are pure functions of their inputs.
+// or the same bodies moved along their straight paths, and the exact tests
+// are pure functions of their inputs.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "physics/Physics2D.h"
@@ -13,22 +15,27 @@
 
 namespace physics2d {
 
-// Gives exactly the events of events_all_pairs, in its order, for every call.
+// Gives exactly the events of events_all_pairs, in its order, and exactly its
+// earliest event, for every call.
 //
-// What is carried: for every pair of a body and a static body, and every pair
-// of bodies, the part of its exact tests that does not depend on the span
-// (the sweep and the approach test), together with the fact that the reach
-// test fails at the largest span searched so far. A pair whose bodies keep
-// the bits of their position, velocity and shape gets that part from the
-// search before; only the pairs of a body whose bits changed are tested
-// again. What depends on the span (the reach test and the time limit) is
-// tested on every search, for the pairs that can give an event at all.
+// What is carried, for every pair of a body and a static body and every pair
+// of bodies that can meet at all before the step ends:
+// - the span-free part of its exact tests (the sweep and the approach test),
+//   while both bodies keep the bits of their position, velocity and shape;
+// - a lower bound on the time of its next possible event, in the step's own
+//   time, while both bodies fly on the straight paths they had when it was
+//   found (moved only by advanced(), velocity unchanged). A pair whose bound
+//   lies beyond a search's span, or beyond the earliest event already found,
+//   is not tested exactly.
+// Which pairs can meet at all comes from boxes that hold each body's whole
+// path up to the end of the step; they stay valid while the body flies on.
 //
-// The statics list is bound at construction and must stay as it is while
-// the search is in use (an update step never changes it).
+// The statics list is bound at construction and must stay as it is while the
+// search is in use (an update step never changes it).
 class EventSearch {
 public:
-    // Below this many bodies the all-pairs search is faster than any grid.
+    // Below this many bodies the all-pairs search is cheaper than any
+    // bookkeeping.
     static constexpr std::size_t default_all_pairs_below = 16;
 
     // Lists of fewer than all_pairs_below bodies are searched pair by pair
@@ -36,24 +43,36 @@ public:
     explicit EventSearch(const std::vector<StaticBody>& statics,
                          std::size_t all_pairs_below = default_all_pairs_below);
 
+    const std::vector<StaticBody>& statics() const { return statics_; }
+
     // The events of events(span, statics, bodies), in its order, written into
-    // out (cleared first). Every body's bits are compared with those of the
-    // search before.
+    // out (cleared first). Every body's bits are compared with what the
+    // search expects of them.
     void events(float span, const std::vector<Body>& bodies, std::vector<Event>& out);
 
     // The same, for a caller that knows which bodies it has written since the
-    // search before (indices, repeats allowed, out of range ignored): the
-    // bits of those alone are compared, as no other body can have changed.
+    // search before or the last advanced() (indices, repeats allowed, out of
+    // range ignored): only those bodies can differ from what the search
+    // expects, so only their bits are compared.
     void events(float span, const std::vector<Body>& bodies, std::vector<Event>& out,
                 const std::vector<std::uint32_t>& written);
 
-    const std::vector<StaticBody>& statics() const { return statics_; }
+    // earliest(events(span, statics, bodies)), found without testing exactly
+    // the pairs whose bound shows that they cannot be it. written as above,
+    // or null to compare every body.
+    std::optional<Event> earliest(float span, const std::vector<Body>& bodies,
+                                  const std::vector<std::uint32_t>* written);
 
-    // How much exact work the searches did, for tests and benchmarks.
+    // The caller has moved every body by t (move(t, body)), and time_left of
+    // the step remains. Optional: without it, moved bodies are merely found
+    // changed.
+    void advanced(float t, float time_left);
+
+    // How much work the searches did, for tests and benchmarks.
     struct Counts {
         std::uint64_t searches = 0;
-        std::uint64_t rebuilds = 0;       // searches that tested every pair afresh
-        std::uint64_t changed = 0;        // bodies tested again, summed over searches
+        std::uint64_t rebuilds = 0;       // searches that started every body afresh
+        std::uint64_t restarted = 0;      // bodies started afresh, summed over searches
         std::uint64_t static_sweeps = 0;  // sweep of a body against a static body
         std::uint64_t pair_sweeps = 0;    // sweep_pair
     };
@@ -62,43 +81,45 @@ public:
 private:
     enum class Kind : std::uint8_t { grid, big, wild };
 
-    // The bits that the exact tests read of a body.
-    struct Snap {
-        std::uint32_t px, py, vx, vy, shape, a, b;
-        bool operator==(const Snap&) const = default;
-    };
-
-    // A pair that gives an event for every span at which its reach test
-    // passes and that is not below its time.
-    struct StaticLive {
+    // A pair that may give events, in the order of the events. Its exact
+    // part is known while the versions match its bodies'.
+    enum class Known : std::uint8_t { no, dead, live };
+    struct StaticRec {
         std::uint32_t i;
         std::uint32_t s;
+        double bound;  // no event before this time of the step
+        std::uint32_t vi;
+        Known known;
         Hit hit;
     };
-    struct PairLive {
+    struct PairRec {
         std::uint32_t i;
         std::uint32_t j;
+        double bound;
+        std::uint32_t vi;
+        std::uint32_t vj;
+        Known known;
         float t;
         Vec normal;
     };
 
+    void search(float span, const std::vector<Body>& bodies,
+                const std::vector<std::uint32_t>* written, std::vector<Event>& out);
+    bool update(float span, const std::vector<Body>& bodies,
+                const std::vector<std::uint32_t>* written);
+    void check(std::size_t i, const Body& b, double until);
     void bind_statics();
-    void rebuild(float widest, const std::vector<Body>& bodies);
-    static Snap snap_of(const Body& b);
-    // Body i's snapshot, centre, reach and path; the kind they give it.
-    Kind measure(std::size_t i, const Body& b);
-    // Body i filed in the grid or listed as its kind says.
+    void rebuild(const std::vector<Body>& bodies);
+    void start(std::size_t i, const Body& b);
     void keep(std::size_t i, Kind kind);
-    void retest(std::size_t i, const std::vector<Body>& bodies);
-    void test_static(std::size_t i, std::size_t s, const Body& b);
-    void test_pair(std::size_t i, std::size_t j, const std::vector<Body>& bodies);
+    void pair_up(std::size_t i, const std::vector<Body>& bodies);
+    double static_bound(std::size_t i, std::size_t s) const;
+    double pair_bound(std::size_t i, std::size_t j) const;
     bool may_hit(std::size_t i, std::size_t s) const;
     bool boxes_meet(std::size_t i, std::size_t j) const;
-    void search(float span, const std::vector<Body>& bodies, std::vector<Event>& out,
-                const std::vector<std::uint32_t>* written);
-    void note_if_changed(std::size_t i, const Body& b);
-    void merge_live();
-    void emit(float span, const std::vector<Body>& bodies, std::vector<Event>& out) const;
+    void merge_records();
+    bool static_event(StaticRec& r, float span, const std::vector<Body>& bodies);
+    bool pair_event(PairRec& r, float span, const std::vector<Body>& bodies);
 
     const std::vector<StaticBody>& statics_;
     std::size_t all_pairs_below_;
@@ -114,29 +135,43 @@ private:
     double static_reach_ = 0;  // largest half extent of a grid static
     HashGrid static_grid_;
 
-    // The bodies as last searched: their bits, centres, reaches within the
-    // widest span (half extents of a square), the boxes their shapes sweep
-    // through within it, and where they are kept.
+    // The step's clock: the time advanced so far, and the time left.
+    double now_ = 0;
+    float time_left_ = 0;
+    bool time_left_known_ = false;
+    double horizon_ = 0;  // of the bodies started by the present search
+    double min_until_ = 0;  // the earliest end of a body's horizon
+    bool compare_all_ = false;  // bodies may differ from what was told
+
+    // Per body: what the search expects of it (its bits when it was started,
+    // moved by every advance since), a version that changes with those bits,
+    // and what holds from its start to the end of its horizon: its box, the
+    // path of its centre, the moves it may make.
     bool ready_ = false;
-    float widest_ = 0;  // every span searched since the rebuild is at most this
-    bool compare_all_ = false;  // a search skipped the bodies' bits
-    std::vector<Snap> snap_;
-    std::vector<double> x_, y_, reach_, path_x_, path_y_, path_hx_, path_hy_;
+    std::vector<Body> expect_;
+    std::vector<std::uint32_t> version_;
+    std::vector<double> until_;  // the horizon's end
+    std::vector<std::uint32_t> moves_;
+    std::vector<double> drift_;  // how far float moves may stray from the path
+    std::vector<double> px_, py_, phx_, phy_;  // the centre's path, its box
+    std::vector<double> ox_, oy_;              // own half extents
+    std::vector<double> reach_;                // box half extent for pairs
     std::vector<Kind> kind_;
     std::vector<std::uint32_t> big_, wild_;
     std::vector<std::uint8_t> listed_big_, listed_wild_;
     double big_above_ = 0;
-    double body_reach_ = 0;  // at least the largest reach of a grid body
+    double body_reach_ = 0;  // at least the largest half extent of a grid box
     HashGrid grid_;
 
-    // The pairs that can give events, each list in the order of the events.
-    std::vector<StaticLive> static_live_, static_new_, static_merged_;
-    std::vector<PairLive> pair_live_, pair_new_, pair_merged_;
+    std::vector<StaticRec> static_recs_, static_new_, static_merged_;
+    std::vector<PairRec> pair_recs_, pair_new_, pair_merged_;
 
-    std::vector<std::uint32_t> changed_;
-    std::vector<std::uint8_t> is_changed_;
+    std::vector<std::uint32_t> restart_;
+    std::vector<std::uint8_t> restarting_;
     std::vector<std::uint32_t> cand_;
     std::vector<double> sample_;
+    std::vector<std::uint32_t> pending_;
+    std::vector<Kind> kinds_;
 };
 
 }  // namespace physics2d

@@ -47,7 +47,19 @@ struct GridSearch {
         written.clear();
         wrote_all = false;
     }
+    std::optional<Event> earliest(float span, const std::vector<StaticBody>& /*statics*/,
+                                  const std::vector<Body>& bodies, std::vector<Event>& /*out*/) {
+        const std::optional<Event> e = es.earliest(span, bodies, wrote_all ? nullptr : &written);
+        written.clear();
+        wrote_all = false;
+        return e;
+    }
     void wrote_every_body() { wrote_all = true; }
+    // Every body moved by t, with time_left of the step to go.
+    void flew(float t, float time_left) {
+        es.advanced(t, time_left);
+        wrote_all = true;
+    }
     void resolved(const Event& e) {
         if (const auto* se = std::get_if<StaticEvent>(&e)) {
             note(se->i);
@@ -73,7 +85,13 @@ struct AllPairsSearch {
                 const std::vector<Body>& bodies, std::vector<Event>& out) {
         in_place::events_all_pairs(span, statics, bodies, out);
     }
+    std::optional<Event> earliest(float span, const std::vector<StaticBody>& statics,
+                                  const std::vector<Body>& bodies, std::vector<Event>& out) {
+        in_place::events_all_pairs(span, statics, bodies, out);
+        return physics2d::earliest(out);
+    }
     void wrote_every_body() {}
+    void flew(float, float) {}
     void resolved(const Event&) {}
     void separate(std::vector<Body>& bodies) { in_place::separate_objects_all_pairs(bodies); }
 };
@@ -105,8 +123,7 @@ void simulate_with(Search& search, std::int64_t budget, float remaining,
             search.wrote_every_body();
             return;
         }
-        search.events(remaining, statics, bodies, evs);
-        const std::optional<Event> e = earliest(evs);
+        const std::optional<Event> e = search.earliest(remaining, statics, bodies, evs);
         if (!e) {
             fly(remaining, bodies);
             search.wrote_every_body();
@@ -114,7 +131,7 @@ void simulate_with(Search& search, std::int64_t budget, float remaining,
         }
         const float t = event_time(*e);
         fly(t, bodies);
-        search.wrote_every_body();
+        search.flew(t, remaining - t);
         in_place::resolve(*e, bodies);
         search.resolved(*e);
         solve_contacts_with(search, solver_passes, statics, bodies, evs);
