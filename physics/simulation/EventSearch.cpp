@@ -31,6 +31,9 @@ constexpr std::size_t size_samples = 64;
 // beyond, the grid statics are tested one by one.
 constexpr std::int64_t few_cells = 64;
 
+// The share of a body's reach added around its path box at its start.
+constexpr double skin_share = 0.05;
+
 // A body is started afresh after this many moves, so that the rounding of
 // its float moves stays within the drift its boxes and bounds allow for.
 constexpr std::uint32_t max_moves = 256;
@@ -168,33 +171,71 @@ void EventSearch::start(std::size_t i, const Body& b) {
     expect_[i] = b;
     ++version_[i];
     moves_[i] = 0;
+    ++epoch_[i];
     const double h = horizon_;
     until_[i] = now_ + h;
-    const double x = b.pos.x;
-    const double y = b.pos.y;
-    const double vx = b.vel.x;
-    const double vy = b.vel.y;
     // Each float move rounds its product and its sum by at most half a unit
     // in the last place, that is 2^-24 of the magnitudes, which along the
     // horizon stay below |p| + |v| h: so many moves stray at most this far
     // from the exact straight path (doubled, and a floor for subnormals).
     drift_[i] = static_cast<double>(max_moves + 2) * 0x1p-23 *
-                    (std::fabs(x) + std::fabs(y) + (std::fabs(vx) + std::fabs(vy)) * h) +
+                    (std::fabs(static_cast<double>(b.pos.x)) +
+                     std::fabs(static_cast<double>(b.pos.y)) +
+                     (std::fabs(static_cast<double>(b.vel.x)) +
+                      std::fabs(static_cast<double>(b.vel.y))) *
+                         h) +
                 1e-30;
-    // The path of the centre over the horizon, as a box.
-    px_[i] = x + vx * h / 2.0;
-    py_[i] = y + vy * h / 2.0;
-    phx_[i] = std::fabs(vx) * h / 2.0 + drift_[i];
-    phy_[i] = std::fabs(vy) * h / 2.0 + drift_[i];
     const Half own = body_half_extents(b.shape);
     ox_[i] = own.x;
     oy_[i] = own.y;
+}
+
+EventSearch::PathBox EventSearch::path_box(std::size_t i, const Body& b, bool skin) const {
+    const double h = horizon_;
+    const double x = b.pos.x;
+    const double y = b.pos.y;
+    const double vx = b.vel.x;
+    const double vy = b.vel.y;
+    const double speed = std::sqrt(vx * vx + vy * vy);
+    PathBox box{};
+    // The path of the centre over the horizon, as a box.
+    box.px = x + vx * h / 2.0;
+    box.py = y + vy * h / 2.0;
+    box.hx = std::fabs(vx) * h / 2.0 + drift_[i];
+    box.hy = std::fabs(vy) * h / 2.0 + drift_[i];
     // The reach test passes at a span within the horizon only if the bodies'
     // squares of this half extent about their centres meet (the relative
     // speed is at most the sum of the two speeds).
-    const double speed = std::sqrt(vx * vx + vy * vy);
-    reach_[i] = grown(static_cast<double>(bound_radius(b.shape)) + speed * h +
+    box.reach = grown(static_cast<double>(bound_radius(b.shape)) + speed * h +
                       static_cast<double>(touch_eps));
+    if (skin) {
+        // Room for the path to turn: a body that bounces or stops soon
+        // after its start mostly stays inside, and keeps its pairs.
+        const double room = skin_share * box.reach + speed * h;
+        box.hx += room;
+        box.hy += room;
+    }
+    box.tame = tame(box.px) && tame(box.py) && tame(box.hx) && tame(box.hy) &&
+               box.reach <= tame_limit && tame(x) && tame(y) && tame(vx * h) && tame(vy * h);
+    return box;
+}
+
+bool EventSearch::holds(std::size_t i, const PathBox& box) const {
+    const auto inside = [](double c, double half, double outer_c, double outer_half) {
+        return outer_c - outer_half <= c - half && c + half <= outer_c + outer_half;
+    };
+    return box.tame && kind_[i] != Kind::wild && inside(box.px, box.hx + ox_[i], px_[i], phx_[i] + ox_[i]) &&
+           inside(box.py, box.hy + oy_[i], py_[i], phy_[i] + oy_[i]) &&
+           inside(box.px, box.hx + box.reach, px_[i], phx_[i] + reach_[i]) &&
+           inside(box.py, box.hy + box.reach, py_[i], phy_[i] + reach_[i]);
+}
+
+void EventSearch::set_box(std::size_t i, const PathBox& box) {
+    px_[i] = box.px;
+    py_[i] = box.py;
+    phx_[i] = box.hx;
+    phy_[i] = box.hy;
+    reach_[i] = box.reach;
 }
 
 void EventSearch::keep(std::size_t i, Kind kind) {
@@ -214,23 +255,13 @@ void EventSearch::keep(std::size_t i, Kind kind) {
     }
 }
 
-namespace {
-
-bool tame_box(double px, double py, double hx, double hy, double reach, double h,
-              const Body& b) {
-    return tame(px) && tame(py) && tame(hx) && tame(hy) && reach <= tame_limit &&
-           tame(static_cast<double>(b.pos.x)) && tame(static_cast<double>(b.pos.y)) &&
-           tame(static_cast<double>(b.vel.x) * h) && tame(static_cast<double>(b.vel.y) * h);
-}
-
-}  // namespace
-
 void EventSearch::rebuild(const std::vector<Body>& bodies) {
     ++counts_.rebuilds;
     const std::size_t n = bodies.size();
     ready_ = true;
     expect_ = bodies;
     version_.resize(n);
+    epoch_.resize(n);
     until_.resize(n);
     moves_.resize(n);
     drift_.resize(n);
@@ -250,9 +281,9 @@ void EventSearch::rebuild(const std::vector<Body>& bodies) {
     kinds.resize(n);
     for (std::size_t i = 0; i < n; ++i) {
         start(i, bodies[i]);
-        kinds[i] = tame_box(px_[i], py_[i], phx_[i], phy_[i], reach_[i], horizon_, bodies[i])
-                       ? Kind::grid
-                       : Kind::wild;
+        const PathBox box = path_box(i, bodies[i], true);
+        set_box(i, box);
+        kinds[i] = box.tame ? Kind::grid : Kind::wild;
     }
     // The big ones told apart by the typical box of the tame ones (a strided
     // sample).
@@ -286,6 +317,7 @@ void EventSearch::rebuild(const std::vector<Body>& bodies) {
     static_recs_.clear();
     pair_recs_.clear();
     restarting_.assign(n, 1);
+    relight_.assign(n, 0);
     for (std::size_t i = 0; i < n; ++i) {
         pair_up(i, bodies);
     }
@@ -374,8 +406,8 @@ void EventSearch::pair_up(std::size_t i, const std::vector<Body>& bodies) {
     const auto add_static = [&](std::size_t s) {
         const double bound =
             kind_[i] == Kind::wild || skind_[s] == Kind::wild ? always : static_bound(i, s);
-        static_new_.push_back(
-            StaticRec{i32, static_cast<std::uint32_t>(s), bound, 0, Known::no, Hit{}});
+        static_new_.push_back(StaticRec{i32, static_cast<std::uint32_t>(s), bound, epoch_[i], 0,
+                                        Known::no, Hit{}});
     };
 
     // Against the static bodies, in their order.
@@ -481,7 +513,8 @@ void EventSearch::pair_up(std::size_t i, const std::vector<Body>& bodies) {
         const double bound = kind_[i] == Kind::wild || kind_[j] == Kind::wild
                                  ? always
                                  : pair_bound(lo, hi);
-        pair_new_.push_back(PairRec{lo, hi, bound, 0, 0, Known::no, 0.0f, Vec{0, 0}});
+        pair_new_.push_back(
+            PairRec{lo, hi, bound, epoch_[lo], epoch_[hi], 0, 0, Known::no, 0.0f, Vec{0, 0}});
     }
 }
 
@@ -534,13 +567,34 @@ void EventSearch::merge_records() {
 // The exact tests of one pair: the span decides the reach test and the time
 // limit; the sweep and the approach test are carried while the bits stay.
 
+void EventSearch::refresh(StaticRec& r) const {
+    if (r.ei != epoch_[r.i]) {
+        // The body turned inside its box: the pair stays, its bound is new.
+        r.ei = epoch_[r.i];
+        r.bound = skind_[r.s] == Kind::wild ? always : static_bound(r.i, r.s);
+    }
+}
+
+void EventSearch::refresh(PairRec& r) const {
+    if (r.ei != epoch_[r.i] || r.ej != epoch_[r.j]) {
+        r.ei = epoch_[r.i];
+        r.ej = epoch_[r.j];
+        r.bound = kind_[r.i] == Kind::wild || kind_[r.j] == Kind::wild ? always
+                                                                         : pair_bound(r.i, r.j);
+    }
+}
+
 bool EventSearch::static_event(StaticRec& r, float span, const std::vector<Body>& bodies) {
+    const bool known = r.known != Known::no && r.vi == version_[r.i];
+    if (known && r.known == Known::dead) {
+        return false;
+    }
     const Body& b = bodies[r.i];
     const StaticBody& s = statics_[r.s];
     if (!can_reach(span, b, s)) {
         return false;
     }
-    if (r.known == Known::no || r.vi != version_[r.i]) {
+    if (!known) {
         ++counts_.static_sweeps;
         const std::optional<Hit> hit = sweep(s, b);
         r.vi = version_[r.i];
@@ -555,12 +609,16 @@ bool EventSearch::static_event(StaticRec& r, float span, const std::vector<Body>
 }
 
 bool EventSearch::pair_event(PairRec& r, float span, const std::vector<Body>& bodies) {
+    const bool known = r.known != Known::no && r.vi == version_[r.i] && r.vj == version_[r.j];
+    if (known && r.known == Known::dead) {
+        return false;
+    }
     const Body& a = bodies[r.i];
     const Body& b = bodies[r.j];
     if (!can_meet(span, a, b)) {
         return false;
     }
-    if (r.known == Known::no || r.vi != version_[r.i] || r.vj != version_[r.j]) {
+    if (!known) {
         ++counts_.pair_sweeps;
         const std::optional<PairHit> hit = sweep_pair(a, b);
         r.vi = version_[r.i];
@@ -652,35 +710,57 @@ bool EventSearch::update(float span, const std::vector<Body>& bodies,
     }
     compare_all_ = false;
     counts_.restarted += restart_.size();
-    if (2 * restart_.size() > n) {
+    // A body whose new path stays inside its box keeps its box and its
+    // pairs, which only get new bounds; the others are paired afresh.
+    light_.clear();
+    std::size_t moved_out = 0;
+    for (const std::uint32_t i : restart_) {
+        start(i, bodies[i]);
+        if (holds(i, path_box(i, bodies[i], false))) {
+            restarting_[i] = 0;
+            relight_[i] = 1;
+            light_.push_back(i);
+        } else {
+            ++moved_out;
+        }
+    }
+    if (2 * moved_out > n) {
         for (const std::uint32_t i : restart_) {
             restarting_[i] = 0;
+            relight_[i] = 0;
         }
         rebuild(bodies);
         return true;
     }
-    if (!restart_.empty()) {
-        // Started in index order, so that the new static pairs come in the
+    if (moved_out > 0) {
+        // Paired in index order, so that the new static pairs come in the
         // order of their events.
         std::sort(restart_.begin(), restart_.end());
         for (const std::uint32_t i : restart_) {
+            if (restarting_[i] == 0) {
+                continue;
+            }
             const Kind old = kind_[i];
-            start(i, bodies[i]);
-            const Kind kind =
-                !tame_box(px_[i], py_[i], phx_[i], phy_[i], reach_[i], horizon_, bodies[i])
-                    ? Kind::wild
-                : std::max(phx_[i], phy_[i]) + reach_[i] > big_above_ ? Kind::big
-                                                                       : Kind::grid;
+            const PathBox box = path_box(i, bodies[i], true);
+            set_box(i, box);
+            const Kind kind = !box.tame ? Kind::wild
+                              : std::max(box.hx, box.hy) + box.reach > big_above_ ? Kind::big
+                                                                                  : Kind::grid;
             kind_[i] = old;
             keep(i, kind);
         }
         for (const std::uint32_t i : restart_) {
-            pair_up(i, bodies);
+            if (restarting_[i] != 0) {
+                pair_up(i, bodies);
+            }
         }
         merge_records();
         for (const std::uint32_t i : restart_) {
             restarting_[i] = 0;
         }
+    }
+    for (const std::uint32_t i : light_) {
+        relight_[i] = 0;
     }
     if (min_until_ == never) {
         for (std::size_t i = 0; i < n; ++i) {
@@ -719,11 +799,13 @@ void EventSearch::search(float span, const std::vector<Body>& bodies,
     const double s = static_cast<double>(span);
     const double limit = (now_ + s) + time_slack * (now_ + std::fabs(s)) + 1e-300;
     for (StaticRec& r : static_recs_) {
+        refresh(r);
         if (r.bound <= limit && static_event(r, span, bodies)) {
             out.push_back(StaticEvent{static_cast<std::int64_t>(r.i), r.hit, statics_[r.s]});
         }
     }
     for (PairRec& r : pair_recs_) {
+        refresh(r);
         if (r.bound <= limit && pair_event(r, span, bodies)) {
             out.push_back(PairEvent{static_cast<std::int64_t>(r.i), static_cast<std::int64_t>(r.j),
                                     r.t, r.normal});
@@ -762,6 +844,7 @@ std::optional<Event> EventSearch::earliest(float span, const std::vector<Body>& 
     pending_.clear();
     for (std::size_t k = 0; k < static_recs_.size(); ++k) {
         StaticRec& r = static_recs_[k];
+        refresh(r);
         if (!(r.bound <= limit)) {
             continue;
         }
@@ -775,6 +858,7 @@ std::optional<Event> EventSearch::earliest(float span, const std::vector<Body>& 
     }
     for (std::size_t k = 0; k < pair_recs_.size(); ++k) {
         PairRec& r = pair_recs_[k];
+        refresh(r);
         if (!(r.bound <= limit)) {
             continue;
         }

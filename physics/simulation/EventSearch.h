@@ -88,6 +88,7 @@ private:
         std::uint32_t i;
         std::uint32_t s;
         double bound;  // no event before this time of the step
+        std::uint32_t ei;  // the body's epoch when the bound was found
         std::uint32_t vi;
         Known known;
         Hit hit;
@@ -96,6 +97,8 @@ private:
         std::uint32_t i;
         std::uint32_t j;
         double bound;
+        std::uint32_t ei;
+        std::uint32_t ej;
         std::uint32_t vi;
         std::uint32_t vj;
         Known known;
@@ -110,7 +113,16 @@ private:
     void check(std::size_t i, const Body& b, double until);
     void bind_statics();
     void rebuild(const std::vector<Body>& bodies);
+    // A box about the path of a body's centre over the horizon, the half
+    // extent of its reach, and whether all of it is tame.
+    struct PathBox {
+        double px, py, hx, hy, reach;
+        bool tame;
+    };
     void start(std::size_t i, const Body& b);
+    PathBox path_box(std::size_t i, const Body& b, bool skin) const;
+    bool holds(std::size_t i, const PathBox& box) const;
+    void set_box(std::size_t i, const PathBox& box);
     void keep(std::size_t i, Kind kind);
     void pair_up(std::size_t i, const std::vector<Body>& bodies);
     double static_bound(std::size_t i, std::size_t s) const;
@@ -118,6 +130,8 @@ private:
     bool may_hit(std::size_t i, std::size_t s) const;
     bool boxes_meet(std::size_t i, std::size_t j) const;
     void merge_records();
+    void refresh(StaticRec& r) const;
+    void refresh(PairRec& r) const;
     bool static_event(StaticRec& r, float span, const std::vector<Body>& bodies);
     bool pair_event(PairRec& r, float span, const std::vector<Body>& bodies);
 
@@ -150,6 +164,7 @@ private:
     bool ready_ = false;
     std::vector<Body> expect_;
     std::vector<std::uint32_t> version_;
+    std::vector<std::uint32_t> epoch_;  // changes with every start
     std::vector<double> until_;  // the horizon's end
     std::vector<std::uint32_t> moves_;
     std::vector<double> drift_;  // how far float moves may stray from the path
@@ -168,6 +183,8 @@ private:
 
     std::vector<std::uint32_t> restart_;
     std::vector<std::uint8_t> restarting_;
+    std::vector<std::uint32_t> light_;
+    std::vector<std::uint8_t> relight_;
     std::vector<std::uint32_t> cand_;
     std::vector<double> sample_;
     std::vector<std::uint32_t> pending_;
