@@ -188,6 +188,7 @@ void EventSearch::start(std::size_t i, const Body& b) {
     const Half own = body_half_extents(b.shape);
     ox_[i] = own.x;
     oy_[i] = own.y;
+    radius_[i] = static_cast<double>(bound_radius(b.shape));
 }
 
 EventSearch::PathBox EventSearch::path_box(std::size_t i, const Body& b, bool skin) const {
@@ -271,6 +272,7 @@ void EventSearch::rebuild(const std::vector<Body>& bodies) {
     phy_.resize(n);
     ox_.resize(n);
     oy_.resize(n);
+    radius_.resize(n);
     reach_.resize(n);
     kind_.assign(n, Kind::wild);  // nothing filed yet
     big_.clear();
@@ -382,8 +384,7 @@ double EventSearch::pair_bound(std::size_t i, std::size_t j) const {
     const Body& a = expect_[i];
     const Body& b = expect_[j];
     const double h = std::max(until_[i], until_[j]) - now_;
-    const double w = static_cast<double>(bound_radius(a.shape)) +
-                     static_cast<double>(bound_radius(b.shape));
+    const double w = radius_[i] + radius_[j];
     const auto axis = [&](double pa, double pb, double va, double vb) {
         const double d = pa - pb;
         const double u = va - vb;
@@ -559,6 +560,9 @@ void EventSearch::merge_records() {
     }
     static_recs_.swap(static_merged_);
     pair_recs_.swap(pair_merged_);
+    merged_ = true;
+    index_valid_ = false;
+    fast_ok_ = false;
     static_new_.clear();
     pair_new_.clear();
 }
@@ -643,6 +647,7 @@ void EventSearch::advanced(float t, float time_left) {
         return;
     }
     now_ += static_cast<double>(t);
+    fast_ok_ = false;
     time_left_ = time_left;
     time_left_known_ = true;
     if (!ready_) {
@@ -786,10 +791,42 @@ void EventSearch::events(float span, const std::vector<Body>& bodies, std::vecto
 // The one place that decides the order of the events: the static events by
 // body, then by the static body's place in its list; then the pair events by
 // first and then second index.
+void EventSearch::index_records() {
+    const std::size_t n = expect_.size();
+    index_valid_ = true;
+    static_first_.assign(n + 1, 0);
+    pair_first_.assign(n + 1, 0);
+    pair_j_first_.assign(n + 1, 0);
+    for (const StaticRec& r : static_recs_) {
+        ++static_first_[r.i + 1];
+    }
+    for (const PairRec& r : pair_recs_) {
+        ++pair_first_[r.i + 1];
+        ++pair_j_first_[r.j + 1];
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        static_first_[i + 1] += static_first_[i];
+        pair_first_[i + 1] += pair_first_[i];
+        pair_j_first_[i + 1] += pair_j_first_[i];
+    }
+    pair_j_pos_.resize(pair_recs_.size());
+    cand_.assign(pair_j_first_.begin(), pair_j_first_.end() - 1);  // next free slot per body
+    for (std::size_t k = 0; k < pair_recs_.size(); ++k) {
+        pair_j_pos_[cand_[pair_recs_[k].j]++] = static_cast<std::uint32_t>(k);
+    }
+    seen_static_.assign(static_recs_.size(), 0);
+    seen_pair_.assign(pair_recs_.size(), 0);
+    stamp_ = 0;
+}
+
+// The one place that decides the order of the events: the static events by
+// body, then by the static body's place in its list; then the pair events by
+// first and then second index. Both lists of records keep that order.
 void EventSearch::search(float span, const std::vector<Body>& bodies,
                          const std::vector<std::uint32_t>* written, std::vector<Event>& out) {
     ++counts_.searches;
     out.clear();
+    merged_ = false;
     if (!update(span, bodies, written)) {
         if (!std::isnan(span)) {  // NaN: speed * span + touch_eps fails every reach test
             in_place::events_all_pairs(span, statics_, bodies, out);
@@ -798,24 +835,128 @@ void EventSearch::search(float span, const std::vector<Body>& bodies,
     }
     const double s = static_cast<double>(span);
     const double limit = (now_ + s) + time_slack * (now_ + std::fabs(s)) + 1e-300;
-    for (StaticRec& r : static_recs_) {
+    const auto emit_static = [&](const StaticRec& r) {
+        out.push_back(StaticEvent{static_cast<std::int64_t>(r.i), r.hit, statics_[r.s]});
+    };
+    const auto emit_pair = [&](const PairRec& r) {
+        out.push_back(PairEvent{static_cast<std::int64_t>(r.i), static_cast<std::int64_t>(r.j),
+                                r.t, r.normal});
+    };
+    if (fast_ok_ && !merged_ && limit <= done_limit_) {
+        // Nothing moved and no pair was added since a search that tested
+        // every pair within a limit at least this one's: only the pairs of
+        // the bodies that changed since, and those known to be live, can
+        // give events now.
+        if (!index_valid_) {
+            index_records();
+        }
+        if (++stamp_ == 0) {
+            std::fill(seen_static_.begin(), seen_static_.end(), 0);
+            std::fill(seen_pair_.begin(), seen_pair_.end(), 0);
+            stamp_ = 1;
+        }
+        look_static_.clear();
+        look_pair_.clear();
+        const auto look_s = [&](std::uint32_t k) {
+            if (seen_static_[k] != stamp_) {
+                seen_static_[k] = stamp_;
+                look_static_.push_back(k);
+            }
+        };
+        const auto look_p = [&](std::uint32_t k) {
+            if (seen_pair_[k] != stamp_) {
+                seen_pair_[k] = stamp_;
+                look_pair_.push_back(k);
+            }
+        };
+        for (const std::uint32_t k : live_static_) {
+            look_s(k);
+        }
+        for (const std::uint32_t k : live_pair_) {
+            look_p(k);
+        }
+        for (const std::uint32_t i : restart_) {
+            for (std::uint32_t k = static_first_[i]; k < static_first_[i + 1]; ++k) {
+                look_s(k);
+            }
+            for (std::uint32_t k = pair_first_[i]; k < pair_first_[i + 1]; ++k) {
+                look_p(k);
+            }
+            for (std::uint32_t q = pair_j_first_[i]; q < pair_j_first_[i + 1]; ++q) {
+                look_p(pair_j_pos_[q]);
+            }
+        }
+        // The events in their order: the records are, so their places are.
+        live_static_.clear();
+        live_pair_.clear();
+        fired_static_.clear();
+        fired_pair_.clear();
+        for (const std::uint32_t k : look_static_) {
+            StaticRec& r = static_recs_[k];
+            refresh(r);
+            if (r.bound <= limit && static_event(r, span, bodies)) {
+                fired_static_.push_back(k);
+            }
+            if (r.known == Known::live && r.vi == version_[r.i]) {
+                live_static_.push_back(k);
+            }
+        }
+        for (const std::uint32_t k : look_pair_) {
+            PairRec& r = pair_recs_[k];
+            refresh(r);
+            if (r.bound <= limit && pair_event(r, span, bodies)) {
+                fired_pair_.push_back(k);
+            }
+            if (r.known == Known::live && r.vi == version_[r.i] && r.vj == version_[r.j]) {
+                live_pair_.push_back(k);
+            }
+        }
+        std::sort(fired_static_.begin(), fired_static_.end());
+        std::sort(fired_pair_.begin(), fired_pair_.end());
+        for (const std::uint32_t k : fired_static_) {
+            emit_static(static_recs_[k]);
+        }
+        for (const std::uint32_t k : fired_pair_) {
+            emit_pair(pair_recs_[k]);
+        }
+        done_limit_ = std::min(done_limit_, limit);
+        return;
+    }
+    live_static_.clear();
+    live_pair_.clear();
+    for (std::size_t k = 0; k < static_recs_.size(); ++k) {
+        StaticRec& r = static_recs_[k];
         refresh(r);
-        if (r.bound <= limit && static_event(r, span, bodies)) {
-            out.push_back(StaticEvent{static_cast<std::int64_t>(r.i), r.hit, statics_[r.s]});
+        if (r.bound <= limit) {
+            if (static_event(r, span, bodies)) {
+                emit_static(r);
+            }
+            if (r.known == Known::live && r.vi == version_[r.i]) {
+                live_static_.push_back(static_cast<std::uint32_t>(k));
+            }
         }
     }
-    for (PairRec& r : pair_recs_) {
+    for (std::size_t k = 0; k < pair_recs_.size(); ++k) {
+        PairRec& r = pair_recs_[k];
         refresh(r);
-        if (r.bound <= limit && pair_event(r, span, bodies)) {
-            out.push_back(PairEvent{static_cast<std::int64_t>(r.i), static_cast<std::int64_t>(r.j),
-                                    r.t, r.normal});
+        if (r.bound <= limit) {
+            if (pair_event(r, span, bodies)) {
+                emit_pair(r);
+            }
+            if (r.known == Known::live && r.vi == version_[r.i] && r.vj == version_[r.j]) {
+                live_pair_.push_back(static_cast<std::uint32_t>(k));
+            }
         }
     }
+    fast_ok_ = true;
+    done_limit_ = limit;
 }
 
 std::optional<Event> EventSearch::earliest(float span, const std::vector<Body>& bodies,
                                            const std::vector<std::uint32_t>* written) {
     ++counts_.searches;
+    // It tests only some pairs, so the next search looks at all again.
+    fast_ok_ = false;
     if (!update(span, bodies, written)) {
         if (std::isnan(span)) {
             return std::nullopt;

@@ -130,6 +130,7 @@ private:
     bool may_hit(std::size_t i, std::size_t s) const;
     bool boxes_meet(std::size_t i, std::size_t j) const;
     void merge_records();
+    void index_records();
     void refresh(StaticRec& r) const;
     void refresh(PairRec& r) const;
     bool static_event(StaticRec& r, float span, const std::vector<Body>& bodies);
@@ -170,6 +171,7 @@ private:
     std::vector<double> drift_;  // how far float moves may stray from the path
     std::vector<double> px_, py_, phx_, phy_;  // the centre's path, its box
     std::vector<double> ox_, oy_;              // own half extents
+    std::vector<double> radius_;               // bounding radius
     std::vector<double> reach_;                // box half extent for pairs
     std::vector<Kind> kind_;
     std::vector<std::uint32_t> big_, wild_;
@@ -189,6 +191,19 @@ private:
     std::vector<double> sample_;
     std::vector<std::uint32_t> pending_;
     std::vector<Kind> kinds_;
+
+    // What lets a search look at a few pairs only: a search that tested
+    // every pair whose bound lies within done_limit_, with nothing moved or
+    // paired anew since; the live pairs then; and where each body's pairs are.
+    bool fast_ok_ = false;
+    bool merged_ = false;
+    double done_limit_ = 0;
+    std::vector<std::uint32_t> live_static_, live_pair_;
+    bool index_valid_ = false;
+    std::vector<std::uint32_t> static_first_, pair_first_, pair_j_first_, pair_j_pos_;
+    std::vector<std::uint32_t> seen_static_, seen_pair_;
+    std::uint32_t stamp_ = 0;
+    std::vector<std::uint32_t> look_static_, look_pair_, fired_static_, fired_pair_;
 };
 
 }  // namespace physics2d
