@@ -39,4 +39,20 @@ Half static_half_extents(const StaticShape& shape) {
     return {grown(ex <= round ? ex : round), grown(ey <= round ? ey : round)};
 }
 
+bool turn_finite(const StaticShape& shape) {
+    const auto* rb = std::get_if<RotatedBox>(&shape);
+    return rb == nullptr || std::isfinite(radians(rb->angle));
+}
+
+Half static_box_half(const StaticBody& s) {
+    const Half h = static_half_extents(s.shape);
+    double all_round = 0.0;
+    if (const auto* rb = std::get_if<RotatedBox>(&s.shape)) {
+        all_round = relative_margin * (std::fabs(static_cast<double>(rb->width)) +
+                                       std::fabs(static_cast<double>(rb->height)));
+    }
+    return {h.x + all_round + place_margin * std::fabs(static_cast<double>(s.pos.x)),
+            h.y + all_round + place_margin * std::fabs(static_cast<double>(s.pos.y))};
+}
+
 }  // namespace physics2d::bounds

@@ -42,4 +42,14 @@ Half body_half_extents(const BodyShape& shape);
 // Half extents, with margins, of the axis-aligned box around a static shape.
 Half static_half_extents(const StaticShape& shape);
 
+// False for a rotated box whose angle in radians is not finite: every point is
+// NaN in its frame, so it can meet anything although the box above is finite.
+bool turn_finite(const StaticShape& shape);
+
+// The box about a static body's position that the static index keeps:
+// static_half_extents, widened by the rounding of the coordinates that the
+// exact tests subtract from it and, for a rotated box, by its size in every
+// direction (its turned corners round relative to the whole box).
+Half static_box_half(const StaticBody& s);
+
 }  // namespace physics2d::bounds
