@@ -36,18 +36,20 @@ bool push(const StaticBody& s, Body& b) {
 //   which reaches hw |cos| + hh |sin| + r along x in the world: the offset is
 //   subtracted once and turned, so the rounding is relative to the sizes.
 // - A rotated box and a box push only when the point lies inside every edge
-//   of the hull of their corner sums by more than touch_eps. With the edges
-//   facing out, the four edges of the rotated box alone confine it to that
-//   box grown by the body box's support along their normals, which reaches
-//   hw |cos| + hh |sin| + (w + h) / 2 along x. An edge faces out when its
-//   normal points away from the corners' average, and that test is decided by
-//   rounding when the rotated box is thin against the coordinates and sizes
-//   involved: a zero-width box, for one, can get both long edges facing the
-//   same side, a half-plane that pushes from any distance. The box is thick
-//   enough, with the average at least half its shorter side T from every edge
-//   line against roundings of some 20 ulp of the magnitudes, when
-//   T * T > thick_ratio * (|x| + |y| + W + H + w + h) * (T + w + h); for a
-//   thinner one a box body tests it wherever it is.
+//   of the hull of their corner sums by more than touch_eps. If the edges
+//   face out, the four edges of the rotated box alone (its sides moved out by
+//   the body box's support along their normals) confine the point to within
+//   hw |cos| + hh |sin| + (w + h) / 2 of the centre along x, and so along y;
+//   other edges only cut that region down. An edge is turned to face away
+//   from the corners' average, and rounding decides that for a thin box: the
+//   average lies at least T / 2 (half the shorter side) from the long edges'
+//   lines, the corners and the average round by some 20 ulp of
+//   M = |x| + |y| + W + H + w + h, and an edge's direction tilts by its ends'
+//   rounding over its length, which at its far end costs up to (w + h) / T
+//   times more. T * T > thick_ratio * M * (T + w + h) keeps all that some
+//   forty times below T / 2. A zero-width box, for one, can get both long
+//   edges facing the same side: a half-plane that pushes from any distance.
+//   A box body tests a thinner rotated box wherever the body is.
 //
 // The boxes of the index and of the query add the relative and absolute
 // margins of bounds::grown on both sides and place margins for the

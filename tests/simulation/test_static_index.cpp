@@ -134,7 +134,7 @@ public:
         const float size = chance(15) ? uniform(0.001f, 0.05f) : uniform(0.3f, 3.0f);
         const float extent = size * uniform(2.0f, 10.0f);
         World w;
-        const std::uint32_t m = 1 + below(40);
+        const std::uint32_t m = 1 + below(80);
         for (std::uint32_t k = 0; k < m; ++k) {
             const Vec p{o.x + uniform(-extent, extent), o.y + uniform(-extent, extent)};
             StaticShape shape = Circle{odd(uniform(0.2f, 1.5f) * size, oddness)};
@@ -329,6 +329,42 @@ TEST(IndexedDepenetration, DegenerateRotatedBoxesPushFromAfar) {
         EXPECT_GT(far_pushes, 0u);
         Pushed pushed;
         expect_same_pushes(statics, bodies, pushed);
+    }
+}
+
+TEST(IndexedDepenetration, ThinRotatedBoxesFarFromTheOriginPushFromOutsideTheirBox) {
+    // Only a few units in the last place of their coordinates thick: the
+    // rounding of the hull turns an edge the wrong way, and a box body well
+    // outside any box about the two shapes is pushed.
+    const struct {
+        StaticBody s;
+        Body b;
+    } cases[] = {
+        {{{2104912.25f, -115209.32f}, RotatedBox{5.89730644f, 0.528667212f, 61.9679489f}, {1, 1}},
+         crate({2104918.25f, -115216.758f}, {0, 1}, 0.00515514007f, 0)},
+        {{{12.7729292f, 2374811.25f}, RotatedBox{109.9916f, 0.469071835f, 145.82515f}, {1, 1}},
+         crate({-45.6338539f, 2374815.75f}, {0, 1}, 0.0061107846f, 0)},
+        {{{-678.6651f, -393910.531f}, RotatedBox{7.69453192f, 0.064945206f, 153.697357f}, {1, 1}},
+         crate({-682.336426f, -393911.938f}, {0, 1}, 0, 0)},
+        {{{-2473.06763f, -383686.0f}, RotatedBox{56.5624771f, 0.0591344759f, 56.3633766f}, {1, 1}},
+         crate({-2450.16528f, -383679.906f}, {0, 1}, 0.00808961969f, 0.0027677461f)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(show(c.b));
+        ASSERT_TRUE(push_out(c.s, c.b).has_value());
+        const bounds::Half sh = bounds::static_box_half(c.s);
+        const bounds::Half bh = bounds::body_half_extents(c.b.shape);
+        const double reach = bounds::grown(bh.x + bh.y);
+        EXPECT_TRUE(std::fabs(static_cast<double>(c.b.pos.x - c.s.pos.x)) > sh.x + reach ||
+                    std::fabs(static_cast<double>(c.b.pos.y - c.s.pos.y)) > sh.y + reach);
+        std::vector<StaticBody> statics;
+        for (int k = 0; k < 30; ++k) {
+            statics.push_back({{c.s.pos.x + static_cast<float>(k) * 50, c.s.pos.y + 200},
+                               Box{1, 1}, {1, 1}});
+        }
+        statics.insert(statics.begin() + 7, c.s);
+        Pushed pushed;
+        expect_same_pushes(statics, {c.b}, pushed);
     }
 }
 
