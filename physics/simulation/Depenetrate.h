@@ -32,7 +32,7 @@ public:
     Body all(const Body& b);
 
 private:
-    // The candidates s >= from for a body of the given shape at p.
+    // Into cand_, the static bodies s >= from that may push b where it is.
     void gather(const Body& b, std::size_t from);
     bool may_push(std::size_t s, const Body& b) const;
 
