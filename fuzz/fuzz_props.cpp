@@ -6,7 +6,10 @@
 //   2: update_list on bodies built from the rest of the input keeps the
 //      length of the list and every body's shape and material, bit for bit,
 //      and gives exactly what the all-pairs reference search gives (lists
-//      long enough for the broad phase's grid to be used).
+//      long enough for the broad phase's grid to be used); and that
+//      depenetrating each body through the static index gives exactly what
+//      depenetrating it from every static body in turn gives, on the static
+//      bodies repeated over a lattice (enough of them for the index's grids).
 // A broken property aborts with the values involved.
 #include <bit>
 #include <cstdint>
@@ -190,6 +193,33 @@ StaticBody pick_static(FuzzedDataProvider& in) {
     return s;
 }
 
+void check_depenetration(const std::vector<StaticBody>& statics, const std::vector<Body>& bodies,
+                         float spacing) {
+    // Each static body again at the points of a 5 x 5 lattice (the first copy
+    // where it was), so that near and far copies come before and after the
+    // ones a body overlaps.
+    std::vector<StaticBody> lattice;
+    for (int k = 0; k < 25; ++k) {
+        const float dx = spacing * static_cast<float>(k % 5);
+        const float dy = spacing * static_cast<float>(k / 5);
+        for (StaticBody s : statics) {
+            s.pos = Vec{s.pos.x + dx, s.pos.y + dy};
+            lattice.push_back(s);
+        }
+    }
+    const physics2d::StaticIndex index(lattice);
+    physics2d::IndexedDepenetration d(lattice, index);
+    for (const Body& b : bodies) {
+        const Body got = physics2d::depenetrate_all(d, b);
+        if (!same(got, physics2d::depenetrate_all(lattice, b))) {
+            std::string world;
+            write_any(world, lattice);
+            fail("indexed depenetration differs from every static body in turn", write_value(b),
+                 world);
+        }
+    }
+}
+
 void check_update(FuzzedDataProvider& in) {
     const float dt = in.ConsumeBool() ? 1.0f / 60.0f : pick_float(in);
     const float g = in.ConsumeBool() ? 9.81f : pick_float(in);
@@ -212,6 +242,7 @@ void check_update(FuzzedDataProvider& in) {
         write_any(world, statics);
         fail("update_list differs from the all-pairs search", write_value(bodies), world);
     }
+    check_depenetration(statics, bodies, pick_float(in));
 }
 
 }  // namespace

@@ -39,4 +39,35 @@ Half static_half_extents(const StaticShape& shape) {
     return {grown(ex <= round ? ex : round), grown(ey <= round ? ey : round)};
 }
 
+bool turn_finite(const StaticShape& shape) {
+    const auto* rb = std::get_if<RotatedBox>(&shape);
+    return rb == nullptr || std::isfinite(radians(rb->angle));
+}
+
+Half static_box_half(const StaticBody& s) {
+    const Half h = static_half_extents(s.shape);
+    double all_round = 0.0;
+    if (const auto* rb = std::get_if<RotatedBox>(&s.shape)) {
+        all_round = relative_margin * (std::fabs(static_cast<double>(rb->width)) +
+                                       std::fabs(static_cast<double>(rb->height)));
+    }
+    return {h.x + all_round + place_margin * std::fabs(static_cast<double>(s.pos.x)),
+            h.y + all_round + place_margin * std::fabs(static_cast<double>(s.pos.y))};
+}
+
+double thick_limit(double t, double rs, double place) {
+    // The positive root of k (q + v) (t + v) = t * t in v with q = place + rs,
+    // in the form without cancellation.
+    constexpr double k = 1e-4;  // the thick ratio
+    const double q = place + rs;
+    const double c = k * q * t - t * t;
+    if (!(c < 0.0)) {
+        return 0.0;
+    }
+    const double b = k * (q + t);
+    const double disc = k * k * (q - t) * (q - t) + 4.0 * k * t * t;
+    // Slightly below the root: the ratio is generous, the root need not be.
+    return -2.0 * c / (b + std::sqrt(disc)) * (1.0 - 1e-9);
+}
+
 }  // namespace physics2d::bounds

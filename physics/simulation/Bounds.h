@@ -42,4 +42,23 @@ Half body_half_extents(const BodyShape& shape);
 // Half extents, with margins, of the axis-aligned box around a static shape.
 Half static_half_extents(const StaticShape& shape);
 
+// False for a rotated box whose angle in radians is not finite: every point is
+// NaN in its frame, so it can meet anything although the box above is finite.
+bool turn_finite(const StaticShape& shape);
+
+// The box about a static body's position that the static index keeps:
+// static_half_extents, widened by the rounding of the coordinates that the
+// exact tests subtract from it and, for a rotated box, by its size in every
+// direction (its turned corners round relative to the whole box).
+Half static_box_half(const StaticBody& s);
+
+// The largest body width plus height (w + h) for which a rotated box of
+// shorter side t, size sum rs = W + H, at coordinate sum place = |x| + |y| is
+// thick: T * T > thick_ratio * M * (T + w + h) with M = place + rs + w + h.
+// Against a box body of larger w + h, rounding may turn an edge of the hull
+// of their corner sums the wrong way, and the push-out and the sweep then
+// hold far outside any box about the two shapes (see Depenetrate.cpp); 0
+// when even a body of no size is too large.
+double thick_limit(double t, double rs, double place);
+
 }  // namespace physics2d::bounds

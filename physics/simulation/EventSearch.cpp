@@ -143,6 +143,21 @@ void EventSearch::bind_statics() {
             }
         }
     }
+    // Rotated boxes thin against their coordinates, by how large a box body
+    // may be before they must be tested wherever the body is.
+    thick_.assign(m, never);
+    thin_.clear();
+    for (std::size_t s = 0; s < m; ++s) {
+        const auto* rb = std::get_if<RotatedBox>(&statics_[s].shape);
+        if (rb != nullptr && skind_[s] != Kind::wild) {
+            const double w = std::fabs(static_cast<double>(rb->width));
+            const double h = std::fabs(static_cast<double>(rb->height));
+            thick_[s] = thick_limit(std::min(w, h), w + h, std::fabs(sx_[s]) + std::fabs(sy_[s]));
+            thin_.push_back(static_cast<std::uint32_t>(s));
+        }
+    }
+    std::stable_sort(thin_.begin(), thin_.end(),
+                     [&](std::uint32_t a, std::uint32_t b) { return thick_[a] < thick_[b]; });
     static_grid_.reset(m, static_reach_ > 0 ? 2.0 * static_reach_ : 1.0);
     grid_statics_.clear();
     big_statics_.clear();
@@ -400,13 +415,30 @@ double EventSearch::pair_bound(std::size_t i, std::size_t j) const {
     return t == never ? never : (now_ + t) - time_slack * (now_ + t) - 1e-300;
 }
 
+bool EventSearch::always_static(std::size_t i, std::size_t s) const {
+    return kind_[i] == Kind::wild || skind_[s] == Kind::wild ||
+           (std::holds_alternative<Box>(expect_[i].shape) && thick_[s] < 2.0 * (ox_[i] + oy_[i]));
+}
+
+void EventSearch::add_thin(std::size_t i) {
+    if (!std::holds_alternative<Box>(expect_[i].shape)) {
+        return;
+    }
+    const double size = 2.0 * (ox_[i] + oy_[i]);
+    for (const std::uint32_t s : thin_) {
+        if (!(thick_[s] < size)) {
+            break;
+        }
+        cand_.push_back(s);
+    }
+}
+
 void EventSearch::pair_up(std::size_t i, const std::vector<Body>& bodies) {
     const std::size_t n = bodies.size();
     const std::size_t m = statics_.size();
     const auto i32 = static_cast<std::uint32_t>(i);
     const auto add_static = [&](std::size_t s) {
-        const double bound =
-            kind_[i] == Kind::wild || skind_[s] == Kind::wild ? always : static_bound(i, s);
+        const double bound = always_static(i, s) ? always : static_bound(i, s);
         static_new_.push_back(StaticRec{i32, static_cast<std::uint32_t>(s), bound, epoch_[i], 0,
                                         Known::no, Hit{}});
     };
@@ -420,7 +452,7 @@ void EventSearch::pair_up(std::size_t i, const std::vector<Body>& bodies) {
             break;
         case Kind::big:
             for (std::size_t s = 0; s < m; ++s) {
-                if (skind_[s] == Kind::wild || may_hit(i, s)) {
+                if (always_static(i, s) || may_hit(i, s)) {
                     add_static(s);
                 }
             }
@@ -456,7 +488,9 @@ void EventSearch::pair_up(std::size_t i, const std::vector<Body>& bodies) {
                 }
             }
             cand_.insert(cand_.end(), wild_statics_.begin(), wild_statics_.end());
+            add_thin(i);
             std::sort(cand_.begin(), cand_.end());
+            cand_.erase(std::unique(cand_.begin(), cand_.end()), cand_.end());
             for (const std::uint32_t s : cand_) {
                 add_static(s);
             }
@@ -575,7 +609,7 @@ void EventSearch::refresh(StaticRec& r) const {
     if (r.ei != epoch_[r.i]) {
         // The body turned inside its box: the pair stays, its bound is new.
         r.ei = epoch_[r.i];
-        r.bound = skind_[r.s] == Kind::wild ? always : static_bound(r.i, r.s);
+        r.bound = always_static(r.i, r.s) ? always : static_bound(r.i, r.s);
     }
 }
 

@@ -126,6 +126,8 @@ private:
     void keep(std::size_t i, Kind kind);
     void pair_up(std::size_t i, const std::vector<Body>& bodies);
     double static_bound(std::size_t i, std::size_t s) const;
+    bool always_static(std::size_t i, std::size_t s) const;
+    void add_thin(std::size_t i);
     double pair_bound(std::size_t i, std::size_t j) const;
     bool may_hit(std::size_t i, std::size_t s) const;
     bool boxes_meet(std::size_t i, std::size_t j) const;
@@ -148,6 +150,11 @@ private:
     std::vector<Kind> skind_;
     std::vector<std::uint32_t> grid_statics_, big_statics_, wild_statics_;
     double static_reach_ = 0;  // largest half extent of a grid static
+    // Per static body the largest box body (width plus height) against which
+    // a rotated box is thick enough for the boxes to hold; the rotated boxes
+    // by that limit.
+    std::vector<double> thick_;
+    std::vector<std::uint32_t> thin_;
     HashGrid static_grid_;
 
     // The step's clock: the time advanced so far, and the time left.

@@ -16,6 +16,7 @@
 #include "physics/simulation/HashGrid.h"
 #include "physics/simulation/Events.h"
 #include "physics/simulation/Resolve.h"
+#include "physics/simulation/StaticIndex.h"
 #include "physics/simulation/Depenetrate.h"
 #include "physics/simulation/Separation.h"
 #include "physics/simulation/UpdateStep.h"

@@ -14,11 +14,25 @@ namespace physics2d {
 
 namespace {
 
-void depenetrate_each(const std::vector<StaticBody>& statics, std::vector<Body>& bodies) {
-    for (Body& b : bodies) {
-        b = depenetrate_all(statics, b);
+// How a step depenetrates its bodies: through an index of the static bodies,
+// or from every static body in turn. The results are the same.
+struct IndexedPushes {
+    IndexedDepenetration& d;
+    void each(std::vector<Body>& bodies) {
+        for (Body& b : bodies) {
+            b = depenetrate_all(d, b);
+        }
     }
-}
+};
+
+struct AllPushes {
+    const std::vector<StaticBody>& statics;
+    void each(std::vector<Body>& bodies) {
+        for (Body& b : bodies) {
+            b = depenetrate_all(statics, b);
+        }
+    }
+};
 
 void fly(float t, std::vector<Body>& bodies) {
     for (Body& b : bodies) {
@@ -140,15 +154,15 @@ void simulate_with(Search& search, std::int64_t budget, float remaining,
     }
 }
 
-template <class Search>
-std::vector<Body> update_with(Search& search, float dt, float g,
+template <class Search, class Pushes>
+std::vector<Body> update_with(Search& search, Pushes& pushes, float dt, float g,
                               const std::vector<StaticBody>& statics,
                               const std::vector<Body>& bodies) {
     std::vector<Body> out = bodies;
-    depenetrate_each(statics, out);
+    pushes.each(out);
     for (std::int64_t round = 0; round < separation_rounds; ++round) {
         search.separate(out);
-        depenetrate_each(statics, out);
+        pushes.each(out);
     }
     search.wrote_every_body();
     const std::int64_t budget = max_bounces * static_cast<std::int64_t>(bodies.size());
@@ -205,13 +219,17 @@ std::vector<Body> update_list(float dt, float g, const std::vector<StaticBody>& 
     EventSearch es(statics);
     BroadPhase bp;
     GridSearch search{es, bp, {}, true};
-    return update_with(search, dt, g, statics, bodies);
+    const StaticIndex index(statics);
+    IndexedDepenetration d(statics, index);
+    IndexedPushes pushes{d};
+    return update_with(search, pushes, dt, g, statics, bodies);
 }
 
 std::vector<Body> update_list_all_pairs(float dt, float g, const std::vector<StaticBody>& statics,
                                         const std::vector<Body>& bodies) {
     AllPairsSearch search;
-    return update_with(search, dt, g, statics, bodies);
+    AllPushes pushes{statics};
+    return update_with(search, pushes, dt, g, statics, bodies);
 }
 
 }  // namespace physics2d

@@ -18,8 +18,9 @@ namespace physics2d {
 std::vector<Body> update_list(float dt, float g, const std::vector<StaticBody>& statics,
                               const std::vector<Body>& bodies);
 
-// update_list with every event search and separation pass testing all pairs:
-// the reference that the grid must match, bit for bit.
+// update_list with every event search and separation pass testing all pairs
+// and every depenetration testing every static body: the reference that the
+// grid and the static index must match, bit for bit.
 std::vector<Body> update_list_all_pairs(float dt, float g, const std::vector<StaticBody>& statics,
                                         const std::vector<Body>& bodies);
 
