@@ -20,6 +20,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bridge/Split.h"
 #include "bridge/ValueRead.h"
 #include "physics/simulation/Simulation.h"
 
@@ -29,7 +30,6 @@ using physics2d::Body;
 using physics2d::StaticBody;
 
 constexpr int steps_per_run = 60;
-constexpr char field_separator = '\x1f';
 
 struct Scene {
     float dt = 0;
@@ -37,19 +37,6 @@ struct Scene {
     std::vector<StaticBody> statics;
     std::vector<Body> bodies;
 };
-
-std::vector<std::string_view> split_fields(std::string_view line) {
-    std::vector<std::string_view> fields;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t end = line.find(field_separator, start);
-        fields.push_back(line.substr(start, end - start));
-        if (end == std::string_view::npos) {
-            return fields;
-        }
-        start = end + 1;
-    }
-}
 
 // The decoded arguments of the scene's request line; nothing on failure
 // (reported on stderr).
@@ -63,7 +50,7 @@ std::optional<Scene> load_scene(const std::string& file) {
     if (!line.empty() && line.back() == '\r') {
         line.pop_back();
     }
-    const std::vector<std::string_view> f = split_fields(line);
+    const std::vector<std::string_view> f = bw_py_split(line);
     if (f.size() != 5 || f[0] != "update_objects") {
         std::fprintf(stderr, "%s: not an update_objects request of four arguments\n",
                      file.c_str());

@@ -22,7 +22,7 @@ bool detail::accepts_ground(Vec n, Vec v) {
 
 std::optional<GroundContact> is_on_ground(float probe, const std::vector<StaticBody>& statics,
                                           const std::vector<Body>& bodies, const Body& b) {
-    const float d = 0.001f >= probe ? touch_eps : probe;
+    const float d = touch_eps >= probe ? touch_eps : probe;
     const auto probes = detail::ground_probes(d);
 
     std::vector<GroundCandidate> cands;
@@ -52,7 +52,7 @@ std::optional<GroundContact> is_on_ground(float probe, const std::vector<StaticB
             earliest = c.t;
         }
     }
-    const float tolerance = 0.001f / d;
+    const float tolerance = touch_eps / d;
     const float bound = earliest + tolerance;
 
     const GroundCandidate* best = nullptr;

@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "physics/collision/DeepStart.h"
 #include "physics/collision/PushOutPoly.h"
 
 namespace physics2d {
@@ -47,17 +48,7 @@ std::optional<Hit> sweep_poly(std::span<const Edge> edges, Vec p, Vec v) {
         return std::nullopt;
     }
     if (0.0f > t_in && -touch_eps > s_in) {
-        // Deep start: the nearest edge's normal decides whether the motion
-        // goes inward, and the body stays where it is.
-        const std::optional<PushOut> out = push_out_poly(edges, p);
-        if (!out) {
-            return std::nullopt;
-        }
-        const float approach = v.x * out->normal.x + v.y * out->normal.y;
-        if (0.0f > approach) {
-            return Hit{0.0f, out->normal, p};
-        }
-        return std::nullopt;
+        return detail::deep_start_hit(push_out_poly(edges, p), p, v);
     }
 
     const float time = t_in >= 0.0f ? t_in : 0.0f;

@@ -59,8 +59,11 @@ inline float len(Vec v) { return std::sqrt(v.x * v.x + v.y * v.y); }
 
 inline Vec scale(float s, Vec v) { return {s * v.x, s * v.y}; }
 
-// (d * pi) / 180 with the single-precision pi; no precomputed pi / 180.
-inline float radians(float d) { return (d * 3.1415927f) / 180.0f; }
+// The single-precision pi, 0x40490FDB.
+inline constexpr float pi = 3.1415927f;
+
+// (d * pi) / 180; no precomputed pi / 180.
+inline float radians(float d) { return (d * pi) / 180.0f; }
 
 // Unit vector along v, or (0, -1), pointing up, when the length is zero.
 // Multiplies by the rounded reciprocal of the length rather than dividing, and
