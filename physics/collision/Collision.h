@@ -1,6 +1,9 @@
 // Everything of the collision subsystem: swept tests and push-outs of a moving
-// point against the grown obstacle shapes, and the queries built on them.
+// point against the grown obstacle shapes, and the queries built on them; and
+// the geometry below it. A source includes the headers it uses instead.
 #pragma once
+
+#include "physics/geometry/Geometry.h"
 
 #include "physics/collision/Slab.h"
 #include "physics/collision/SweepCircle.h"

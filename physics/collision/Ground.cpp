@@ -5,6 +5,7 @@
 #include "physics/collision/BodyGroundCandidates.h"
 #include "physics/collision/PushOut.h"
 #include "physics/collision/Sweep.h"
+#include "physics/geometry/ContactShape.h"
 
 namespace physics2d {
 

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "physics/geometry/Vec.h"
+
 namespace physics2d {
 
 std::optional<Hit> sweep_circle(Vec c, float r, Vec s, Vec v) {

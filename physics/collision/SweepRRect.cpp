@@ -6,6 +6,7 @@
 #include "physics/collision/PushOutRRect.h"
 #include "physics/collision/Slab.h"
 #include "physics/collision/SweepCircle.h"
+#include "physics/geometry/Vec.h"
 
 namespace physics2d {
 
