@@ -93,7 +93,7 @@ TEST(Bounce, FloorWithFrictionAndRestSpeed) {
         const Body placed = bounce(floor, up, b, {7, 8.5f});
         EXPECT_SAME_VEC(placed.vel, c.want);
         EXPECT_SAME_VEC(placed.pos, (Vec{7, 8.5f}));
-        EXPECT_TRUE(same_shape(placed.shape, b.shape));
+        EXPECT_TRUE(testbits::same(placed.shape, b.shape));
         EXPECT_SAME_FLOAT(placed.material.friction, b.material.friction);
     }
 }
