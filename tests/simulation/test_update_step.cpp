@@ -20,13 +20,14 @@ const std::vector<StaticBody> walls = {{{10, 0}, Box{2, 40}, {1.0f, 1.0f}},
                                        {{-10, 0}, Box{2, 40}, {1.0f, 1.0f}}};
 
 TEST(UpdateList, FreeFlightThenGravity) {
+    // Far from the floor: each body moves by dt60 * vel, then its vertical
+    // speed gains one_step_fall (-2.3 + 0.1635, 0.3 + 0.1635).
     const std::vector<Body> bodies = {ball({1.25f, -3}, {0.7f, -2.3f}),
                                       crate({-4, 2}, {-1.1f, 0.3f}, 1, 2)};
-    const std::vector<Body> out = update_list(dt60, g, {floor_box()}, bodies);
-    ASSERT_EQ(out.size(), bodies.size());
-    for (std::size_t k = 0; k < bodies.size(); ++k) {
-        EXPECT_SAME_BODY(out[k], grav(dt60, g, move(dt60, bodies[k])));
-    }
+    EXPECT_SAME_BODIES(update_list(dt60, g, {floor_box()}, bodies),
+                       (std::vector<Body>{ball({1.26166666f, -3.03833342f}, {0.7f, -2.13649988f}),
+                                          crate({-4.01833344f, 2.00500011f},
+                                                {-1.1f, 0.463500023f}, 1, 2)}));
     EXPECT_TRUE(update_list(dt60, g, {floor_box()}, {}).empty());
 }
 
