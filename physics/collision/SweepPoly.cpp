@@ -13,6 +13,11 @@ std::optional<Hit> sweep_poly(std::span<const Edge> edges, Vec p, Vec v) {
     float s_in = 0.0f;
     float t_out = std::numeric_limits<float>::infinity();
 
+    // Cyrus-Beck clipping of the line p + t*v by the polygon's half-planes
+    // n.(x - a) <= 0: with d = n.v and s = n.(p - a), the line crosses an
+    // edge's line at t = -s/d, entering the half-plane when d < 0 and leaving
+    // it when d > 0. The latest entry and the earliest exit bound the part of
+    // the line inside the polygon.
     for (const Edge& e : edges) {
         const Vec n = e.normal;
         const float d = n.x * v.x + n.y * v.y;
