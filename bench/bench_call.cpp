@@ -7,6 +7,8 @@
 // are made once, before timing. One benchmark iteration is the whole run with
 // every step timed on its own; median_step_us is the median over all timed
 // steps of all runs, mean_step_us their mean, as bench_update reports them.
+#include <benchmark/benchmark.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstddef>
@@ -16,8 +18,6 @@
 #include <string>
 #include <utility>
 #include <vector>
-
-#include <benchmark/benchmark.h>
 
 #include "bridge/ArgDecode.h"
 #include "bridge/Call.h"
@@ -81,7 +81,9 @@ void timed_steps(benchmark::State& state, Step step) {
         state.SetIterationTime(run);
     }
     double total = 0;
-    for (const double s : seconds) total += s;
+    for (const double s : seconds) {
+        total += s;
+    }
     const auto mid = seconds.begin() + static_cast<std::ptrdiff_t>(seconds.size() / 2);
     std::nth_element(seconds.begin(), mid, seconds.end());
     state.counters["median_step_us"] = *mid * 1e6;

@@ -8,6 +8,8 @@
 // mean_step_us their mean. The all-pairs run of the 1000-body pile takes
 // minutes, so it is timed once. Beside the steps, one event search of a
 // contact pass on each pile, half-way through its run.
+#include <benchmark/benchmark.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstddef>
@@ -17,8 +19,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <benchmark/benchmark.h>
 
 #include "bridge/Split.h"
 #include "bridge/ValueRead.h"
@@ -52,8 +52,7 @@ std::optional<Scene> load_scene(const std::string& file) {
     }
     const std::vector<std::string_view> f = bw_py_split(line);
     if (f.size() != 5 || f[0] != "update_objects") {
-        std::fprintf(stderr, "%s: not an update_objects request of four arguments\n",
-                     file.c_str());
+        std::fprintf(stderr, "%s: not an update_objects request of four arguments\n", file.c_str());
         return std::nullopt;
     }
     const auto dt = read_value<float>(f[1]);
@@ -103,7 +102,6 @@ void BM_update_list(benchmark::State& state, const std::string& file, Update upd
     state.counters["bodies"] = static_cast<double>(scene->bodies.size());
 }
 
-
 // One event search of the contact passes (span same_time) on the scene as it
 // stands after half its run, so that the bodies rest on each other: the
 // search that a step repeats most.
@@ -145,7 +143,8 @@ int main(int argc, char** argv) {
                                                    BM_update_list, std::string(file), v.update)
                           ->UseManualTime()
                           ->Unit(benchmark::kMillisecond);
-            if (v.update == physics2d::update_list_all_pairs && std::string(file) == "pile-1000.txt") {
+            if (v.update == physics2d::update_list_all_pairs &&
+                std::string(file) == "pile-1000.txt") {
                 b->Iterations(1);
             }
         }
@@ -153,8 +152,8 @@ int main(int argc, char** argv) {
     for (const char* file : {"pile-100.txt", "pile-1000.txt"}) {
         for (const bool grid : {true, false}) {
             benchmark::RegisterBenchmark(
-                (std::string(grid ? "events" : "events_all_pairs") + "/" + file).c_str(),
-                BM_events, std::string(file), grid)
+                (std::string(grid ? "events" : "events_all_pairs") + "/" + file).c_str(), BM_events,
+                std::string(file), grid)
                 ->Unit(benchmark::kMicrosecond);
         }
     }

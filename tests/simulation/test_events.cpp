@@ -82,8 +82,10 @@ TEST(Events, ApproachMustBeFasterThanMinApproach) {
         {"resting, sinking a little faster", {ball({0, 8.5f}, {0, just_faster})}, 1},
         {"at rest", {ball({0, 8.5f}, {0, 0})}, 0},
         {"pair closing at exactly min_approach",
-         {ball({20, 0}, {min_approach, 0}), ball({21, 0}, {0, 0})}, 0},
-        {"pair closing a little faster", {ball({20, 0}, {just_faster, 0}), ball({21, 0}, {0, 0})},
+         {ball({20, 0}, {min_approach, 0}), ball({21, 0}, {0, 0})},
+         0},
+        {"pair closing a little faster",
+         {ball({20, 0}, {just_faster, 0}), ball({21, 0}, {0, 0})},
          1},
         // Bodies are told apart by index, equal values or not.
         {"two equal bodies moving together", {ball({20, 0}, {3, 0}), ball({20, 0}, {3, 0})}, 0},

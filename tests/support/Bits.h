@@ -56,15 +56,15 @@ inline bool same(const BodyShape& a, const BodyShape& b) {
     if (a.index() != b.index()) {
         return false;
     }
-    return std::visit([&](const auto& x) { return same(x, std::get<std::decay_t<decltype(x)>>(b)); },
-                      a);
+    return std::visit(
+        [&](const auto& x) { return same(x, std::get<std::decay_t<decltype(x)>>(b)); }, a);
 }
 inline bool same(const StaticShape& a, const StaticShape& b) {
     if (a.index() != b.index()) {
         return false;
     }
-    return std::visit([&](const auto& x) { return same(x, std::get<std::decay_t<decltype(x)>>(b)); },
-                      a);
+    return std::visit(
+        [&](const auto& x) { return same(x, std::get<std::decay_t<decltype(x)>>(b)); }, a);
 }
 inline bool same(const Body& a, const Body& b) {
     return same(a.pos, b.pos) && same(a.vel, b.vel) && same(a.shape, b.shape) &&
@@ -151,8 +151,8 @@ template <class T>
     if (same(a, b)) {
         return ::testing::AssertionSuccess();
     }
-    return ::testing::AssertionFailure() << ea << " = " << show(a) << ", expected " << eb << " = "
-                                         << show(b);
+    return ::testing::AssertionFailure()
+           << ea << " = " << show(a) << ", expected " << eb << " = " << show(b);
 }
 
 // Typed, so that a literal converts: EXPECT_SAME_FLOAT(x, 0.5f), EXPECT_SAME_VEC(v, {0, 1}).
