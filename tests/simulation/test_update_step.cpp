@@ -64,7 +64,7 @@ TEST(UpdateList, RestingBodyNeitherSinksNorDrifts) {
             // Each step's gravity is taken back by the contact of the next.
             Body want = start[0];
             want.vel = {0, one_step_fall};
-            ASSERT_PRED_FORMAT2(::testbits::SameBody, bodies[0], want) << "step " << step;
+            ASSERT_PRED_FORMAT2(::testbits::Same<Body>, bodies[0], want) << "step " << step;
         }
     }
 }

@@ -155,30 +155,10 @@ template <class T>
            << ea << " = " << show(a) << ", expected " << eb << " = " << show(b);
 }
 
-// Typed, so that a literal converts: EXPECT_SAME_FLOAT(x, 0.5f), EXPECT_SAME_VEC(v, {0, 1}).
+// Named for callers of ASSERT_PRED_FORMAT2; the macros below name the type
+// too, so that a literal converts: EXPECT_SAME_VEC(v, {0, 1}),
+// EXPECT_SAME_HIT(h, std::nullopt).
 inline ::testing::AssertionResult SameFloat(const char* ea, const char* eb, float a, float b) {
-    return Same(ea, eb, a, b);
-}
-inline ::testing::AssertionResult SameVec(const char* ea, const char* eb, Vec a, Vec b) {
-    return Same(ea, eb, a, b);
-}
-inline ::testing::AssertionResult SameBody(const char* ea, const char* eb, const Body& a,
-                                           const Body& b) {
-    return Same(ea, eb, a, b);
-}
-inline ::testing::AssertionResult SameHit(const char* ea, const char* eb,
-                                          const std::optional<Hit>& a,
-                                          const std::optional<Hit>& b) {
-    return Same(ea, eb, a, b);
-}
-inline ::testing::AssertionResult SamePushOut(const char* ea, const char* eb,
-                                              const std::optional<PushOut>& a,
-                                              const std::optional<PushOut>& b) {
-    return Same(ea, eb, a, b);
-}
-inline ::testing::AssertionResult SameGround(const char* ea, const char* eb,
-                                             const std::optional<GroundContact>& a,
-                                             const std::optional<GroundContact>& b) {
     return Same(ea, eb, a, b);
 }
 
@@ -191,7 +171,7 @@ inline ::testing::AssertionResult SameBodies(const char* ea, const char* eb,
                << ea << " has " << a.size() << " bodies, " << eb << " " << b.size();
     }
     for (std::size_t k = 0; k < a.size(); ++k) {
-        auto r = SameBody(ea, eb, a[k], b[k]);
+        auto r = Same(ea, eb, a[k], b[k]);
         if (!r) {
             return r << "\n  at index " << k;
         }
@@ -202,11 +182,14 @@ inline ::testing::AssertionResult SameBodies(const char* ea, const char* eb,
 }  // namespace testbits
 
 #define EXPECT_SAME_FLOAT(a, b) EXPECT_PRED_FORMAT2(::testbits::SameFloat, a, b)
-#define EXPECT_SAME_VEC(a, b) EXPECT_PRED_FORMAT2(::testbits::SameVec, a, b)
-#define EXPECT_SAME_BODY(a, b) EXPECT_PRED_FORMAT2(::testbits::SameBody, a, b)
+#define EXPECT_SAME_VEC(a, b) EXPECT_PRED_FORMAT2(::testbits::Same<::physics2d::Vec>, a, b)
+#define EXPECT_SAME_BODY(a, b) EXPECT_PRED_FORMAT2(::testbits::Same<::physics2d::Body>, a, b)
 #define EXPECT_SAME_BODIES(a, b) EXPECT_PRED_FORMAT2(::testbits::SameBodies, a, b)
-#define EXPECT_SAME_HIT(a, b) EXPECT_PRED_FORMAT2(::testbits::SameHit, a, b)
-#define EXPECT_SAME_PUSHOUT(a, b) EXPECT_PRED_FORMAT2(::testbits::SamePushOut, a, b)
-#define EXPECT_SAME_GROUND(a, b) EXPECT_PRED_FORMAT2(::testbits::SameGround, a, b)
+#define EXPECT_SAME_HIT(a, b) \
+    EXPECT_PRED_FORMAT2(::testbits::Same<std::optional<::physics2d::Hit>>, a, b)
+#define EXPECT_SAME_PUSHOUT(a, b) \
+    EXPECT_PRED_FORMAT2(::testbits::Same<std::optional<::physics2d::PushOut>>, a, b)
+#define EXPECT_SAME_GROUND(a, b) \
+    EXPECT_PRED_FORMAT2(::testbits::Same<std::optional<::physics2d::GroundContact>>, a, b)
 
 #endif  // TESTBITS_NO_GTEST
