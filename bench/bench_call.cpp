@@ -7,6 +7,8 @@
 // are made once, before timing. One benchmark iteration is the whole run with
 // every step timed on its own; median_step_us is the median over all timed
 // steps of all runs, mean_step_us their mean, as bench_update reports them.
+#include <benchmark/benchmark.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstddef>
@@ -17,8 +19,6 @@
 #include <utility>
 #include <vector>
 
-#include <benchmark/benchmark.h>
-
 #include "bridge/ArgDecode.h"
 #include "bridge/Call.h"
 #include "bridge/Split.h"
@@ -26,7 +26,7 @@
 
 namespace {
 
-constexpr int steps_per_run = 60;
+constexpr std::size_t steps_per_run = 60;
 
 struct SceneRun {
     std::vector<std::string> lines;                     // the request of each step
@@ -36,20 +36,26 @@ struct SceneRun {
 const SceneRun& scene_run(const std::string& name) {
     static std::vector<std::pair<std::string, SceneRun>> made;
     for (const auto& [n, run] : made) {
-        if (n == name) return run;
+        if (n == name) {
+            return run;
+        }
     }
     std::ifstream in(std::string(BENCH_SCENE_DIR) + "/" + name + ".txt", std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
     std::string line = text.str();
-    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) {
+        line.pop_back();
+    }
     const std::string head = line.substr(0, line.rfind('\x1f') + 1);
 
     SceneRun run;
     StoredValueTable table;
-    for (int i = 0; i < steps_per_run; ++i) {
+    for (std::size_t i = 0; i < steps_per_run; ++i) {
         const CallResult r = bw_py_call(table, bw_py_split(line));
-        if (r.is_error) throw std::runtime_error(name + ": " + r.text);
+        if (r.is_error) {
+            throw std::runtime_error(name + ": " + r.text);
+        }
         run.lines.push_back(line);
         run.results.push_back(bw_py_arg_bodies(table, 0, r.text).value());
         line = head + r.text;
@@ -64,7 +70,7 @@ void timed_steps(benchmark::State& state, Step step) {
     std::vector<double> seconds;
     for (auto _ : state) {
         double run = 0;
-        for (int i = 0; i < steps_per_run; ++i) {
+        for (std::size_t i = 0; i < steps_per_run; ++i) {
             const auto start = std::chrono::steady_clock::now();
             step(i);
             const auto stop = std::chrono::steady_clock::now();
@@ -75,7 +81,9 @@ void timed_steps(benchmark::State& state, Step step) {
         state.SetIterationTime(run);
     }
     double total = 0;
-    for (const double s : seconds) total += s;
+    for (const double s : seconds) {
+        total += s;
+    }
     const auto mid = seconds.begin() + static_cast<std::ptrdiff_t>(seconds.size() / 2);
     std::nth_element(seconds.begin(), mid, seconds.end());
     state.counters["median_step_us"] = *mid * 1e6;
@@ -86,7 +94,7 @@ void timed_steps(benchmark::State& state, Step step) {
 void BM_call(benchmark::State& state, const std::string& scene) {
     const SceneRun& run = scene_run(scene);
     StoredValueTable table;
-    timed_steps(state, [&](int i) {
+    timed_steps(state, [&](std::size_t i) {
         const CallResult r = bw_py_call(table, bw_py_split(run.lines[i]));
         benchmark::DoNotOptimize(r.text.data());
     });
@@ -96,7 +104,7 @@ void BM_call(benchmark::State& state, const std::string& scene) {
 void BM_read(benchmark::State& state, const std::string& scene) {
     const SceneRun& run = scene_run(scene);
     StoredValueTable table;
-    timed_steps(state, [&](int i) {
+    timed_steps(state, [&](std::size_t i) {
         const std::vector<std::string_view> f = bw_py_split(run.lines[i]);
         const auto dt = bw_py_arg_float(table, 0, f[1]);
         const auto g = bw_py_arg_float(table, 1, f[2]);
@@ -112,7 +120,7 @@ void BM_read(benchmark::State& state, const std::string& scene) {
 // Writing each step's result text as the call writes it.
 void BM_write(benchmark::State& state, const std::string& scene) {
     const SceneRun& run = scene_run(scene);
-    timed_steps(state, [&](int i) {
+    timed_steps(state, [&](std::size_t i) {
         const std::vector<physics2d::Body>& bodies = run.results[i];
         std::string text;
         text.reserve(2 + bodies.size() * 64);

@@ -8,6 +8,8 @@
 // mean_step_us their mean. The all-pairs run of the 1000-body pile takes
 // minutes, so it is timed once. Beside the steps, one event search of a
 // contact pass on each pile, half-way through its run.
+#include <benchmark/benchmark.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstddef>
@@ -18,8 +20,7 @@
 #include <string_view>
 #include <vector>
 
-#include <benchmark/benchmark.h>
-
+#include "bridge/Split.h"
 #include "bridge/ValueRead.h"
 #include "physics/simulation/Simulation.h"
 
@@ -29,7 +30,6 @@ using physics2d::Body;
 using physics2d::StaticBody;
 
 constexpr int steps_per_run = 60;
-constexpr char field_separator = '\x1f';
 
 struct Scene {
     float dt = 0;
@@ -37,19 +37,6 @@ struct Scene {
     std::vector<StaticBody> statics;
     std::vector<Body> bodies;
 };
-
-std::vector<std::string_view> split_fields(std::string_view line) {
-    std::vector<std::string_view> fields;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t end = line.find(field_separator, start);
-        fields.push_back(line.substr(start, end - start));
-        if (end == std::string_view::npos) {
-            return fields;
-        }
-        start = end + 1;
-    }
-}
 
 // The decoded arguments of the scene's request line; nothing on failure
 // (reported on stderr).
@@ -63,10 +50,9 @@ std::optional<Scene> load_scene(const std::string& file) {
     if (!line.empty() && line.back() == '\r') {
         line.pop_back();
     }
-    const std::vector<std::string_view> f = split_fields(line);
+    const std::vector<std::string_view> f = bw_py_split(line);
     if (f.size() != 5 || f[0] != "update_objects") {
-        std::fprintf(stderr, "%s: not an update_objects request of four arguments\n",
-                     file.c_str());
+        std::fprintf(stderr, "%s: not an update_objects request of four arguments\n", file.c_str());
         return std::nullopt;
     }
     const auto dt = read_value<float>(f[1]);
@@ -116,7 +102,6 @@ void BM_update_list(benchmark::State& state, const std::string& file, Update upd
     state.counters["bodies"] = static_cast<double>(scene->bodies.size());
 }
 
-
 // One event search of the contact passes (span same_time) on the scene as it
 // stands after half its run, so that the bodies rest on each other, with
 // nothing carried from a search before: what a search costs when every body
@@ -158,7 +143,8 @@ int main(int argc, char** argv) {
                                                    BM_update_list, std::string(file), v.update)
                           ->UseManualTime()
                           ->Unit(benchmark::kMillisecond);
-            if (v.update == physics2d::update_list_all_pairs && std::string(file) == "pile-1000.txt") {
+            if (v.update == physics2d::update_list_all_pairs &&
+                std::string(file) == "pile-1000.txt") {
                 b->Iterations(1);
             }
         }
@@ -166,8 +152,8 @@ int main(int argc, char** argv) {
     for (const char* file : {"pile-100.txt", "pile-1000.txt"}) {
         for (const bool grid : {true, false}) {
             benchmark::RegisterBenchmark(
-                (std::string(grid ? "events" : "events_all_pairs") + "/" + file).c_str(),
-                BM_events, std::string(file), grid)
+                (std::string(grid ? "events" : "events_all_pairs") + "/" + file).c_str(), BM_events,
+                std::string(file), grid)
                 ->Unit(benchmark::kMicrosecond);
         }
     }

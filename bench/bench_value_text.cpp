@@ -1,6 +1,8 @@
 // Reading and writing a list of 1,000 bodies, beside the bare float
 // conversions (std::from_chars and std::to_chars) of the same 8,000 floats.
 // The text handling should cost at most three times the bare conversions.
+#include <benchmark/benchmark.h>
+
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -8,8 +10,6 @@
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <benchmark/benchmark.h>
 
 #include "bridge/ValueRead.h"
 #include "bridge/ValueWrite.h"
@@ -23,7 +23,9 @@ const std::string& scene_bodies() {
         std::stringstream all;
         all << in.rdbuf();
         std::string line = all.str();
-        while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+        while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) {
+            line.pop_back();
+        }
         const std::size_t sep = line.rfind('\x1F');
         if (sep == std::string::npos) {
             std::fprintf(stderr, "cannot read the scene\n");

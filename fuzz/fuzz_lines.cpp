@@ -49,29 +49,47 @@ std::size_t position() {
 
 void check_reply(std::string_view line, std::string_view reply) {
     if (line.empty()) {
-        if (!reply.empty()) fail("reply to an empty line", line, reply);
+        if (!reply.empty()) {
+            fail("reply to an empty line", line, reply);
+        }
         return;
     }
-    if (reply.size() < 2 || reply.back() != '\n') fail("no complete reply line", line, reply);
-    if (reply.find('\n') != reply.size() - 1) fail("more than one reply line", line, reply);
-    if (reply.find('\r') != std::string_view::npos) fail("CR in a reply", line, reply);
-    if (reply.front() != '=' && reply.front() != '!') fail("reply without = or !", line, reply);
+    if (reply.size() < 2 || reply.back() != '\n') {
+        fail("no complete reply line", line, reply);
+    }
+    if (reply.find('\n') != reply.size() - 1) {
+        fail("more than one reply line", line, reply);
+    }
+    if (reply.find('\r') != std::string_view::npos) {
+        fail("CR in a reply", line, reply);
+    }
+    if (reply.front() != '=' && reply.front() != '!') {
+        fail("reply without = or !", line, reply);
+    }
     if (bw_py_find_invalid_utf8(reply) != std::string_view::npos) {
         fail("reply is not UTF-8", line, reply);
     }
-    if (line.front() == ':' || reply.front() != '=') return;
+    if (line.front() == ':' || reply.front() != '=') {
+        return;
+    }
 
     // A success text is a value of the function's result type.
     const std::string_view text = reply.substr(1, reply.size() - 2);
     const std::vector<std::string_view> fields = bw_py_split(line);
     const std::string_view name = fields.front();
     if (name == "check_collision") {
-        if (text != "True" && text != "False") fail("not a truth value", line, reply);
+        if (text != "True" && text != "False") {
+            fail("not a truth value", line, reply);
+        }
     } else if (name == "is_on_ground") {
-        if (text != "Nothing" && !text.starts_with("Just (")) fail("not a ground", line, reply);
+        if (text != "Nothing" && !text.starts_with("Just (")) {
+            fail("not a ground", line, reply);
+        }
     } else if (name == "update_objects") {
         const auto after = read_bodies(text);
-        if (!after) fail("update_objects reply does not read back", line, reply);
+        if (!after) {
+            fail("update_objects reply does not read back", line, reply);
+        }
         // A literal list of bodies gives as many bodies back.
         if (fields.size() == 5 && !fields[4].starts_with("@")) {
             const auto before = read_bodies(fields[4]);
@@ -105,9 +123,15 @@ void check_table(const StoredValueTable& table, std::string_view line) {
 
 void exercise_values(std::string_view field, std::string& scratch) {
     scratch.clear();
-    if (auto f = read_float(field)) write_value(scratch, *f, 11);
-    if (auto b = read_body(field)) write_value(scratch, *b);
-    if (auto bs = read_bodies(field)) write_value(scratch, *bs);
+    if (auto f = read_float(field)) {
+        write_value(scratch, *f, 11);
+    }
+    if (auto b = read_body(field)) {
+        write_value(scratch, *b);
+    }
+    if (auto bs = read_bodies(field)) {
+        write_value(scratch, *bs);
+    }
     (void)read_static_body(field);
     (void)read_static_bodies(field);
     (void)read_vec(field);
@@ -121,7 +145,9 @@ void exercise_values(std::string_view field, std::string& scratch) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     replies = open_memstream(&reply_buffer, &reply_size);
-    if (replies == nullptr) std::abort();
+    if (replies == nullptr) {
+        std::abort();
+    }
     stdout = replies;
     return 0;
 }
@@ -161,17 +187,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::string_view reply;
         if (!line.empty()) {
             const std::size_t end = out.find('\n');
-            if (end == std::string_view::npos) fail("no reply", line, out);
+            if (end == std::string_view::npos) {
+                fail("no reply", line, out);
+            }
             reply = out.substr(0, end + 1);
             out.remove_prefix(end + 1);
         }
         check_reply(line, reply);
-        for (std::string_view field : bw_py_split(line)) exercise_values(field, scratch);
-        if (line == ":quit" || lf == std::string_view::npos) break;
+        for (std::string_view field : bw_py_split(line)) {
+            exercise_values(field, scratch);
+        }
+        if (line == ":quit" || lf == std::string_view::npos) {
+            break;
+        }
         rest.remove_prefix(lf + 1);
     }
-    if (!out.empty()) fail("replies beyond the requests", input.substr(0, 400), out);
-    if (threw != must_throw) fail("the loop's end does not match the input", input.substr(0, 400), "");
+    if (!out.empty()) {
+        fail("replies beyond the requests", input.substr(0, 400), out);
+    }
+    if (threw != must_throw) {
+        fail("the loop's end does not match the input", input.substr(0, 400), "");
+    }
     check_table(table, input.substr(0, 400));
     return 0;
 }

@@ -131,13 +131,13 @@ struct GroundContact {
 };
 
 // Tuning constants, shared by collision detection and simulation.
-inline constexpr float touch_eps = 0.001f;    // contact distance tolerance
-inline constexpr float same_time = 1e-5f;     // width of one moment
-inline constexpr float rest_speed = 5.0f;     // slower impacts do not bounce
-inline constexpr float min_approach = 0.05f;  // least approach speed of an event
-inline constexpr std::int64_t max_bounces = 8;         // events per body per step
-inline constexpr std::int64_t solver_passes = 30;      // contact passes per event
-inline constexpr std::int64_t separation_rounds = 4;   // separation rounds per step
+inline constexpr float touch_eps = 0.001f;            // contact distance tolerance
+inline constexpr float same_time = 1e-5f;             // width of one moment
+inline constexpr float rest_speed = 5.0f;             // slower impacts do not bounce
+inline constexpr float min_approach = 0.05f;          // least approach speed of an event
+inline constexpr std::int64_t max_bounces = 8;        // events per body per step
+inline constexpr std::int64_t solver_passes = 30;     // contact passes per event
+inline constexpr std::int64_t separation_rounds = 4;  // separation rounds per step
 
 // Clamps a friction or bounce product to [0, 1]: x >= 1 gives 1, x >= 0 gives
 // x itself (so -0.0 stays -0.0), anything else, NaN included, gives 0.

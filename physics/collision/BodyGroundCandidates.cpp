@@ -2,6 +2,8 @@
 
 #include "physics/collision/PushOutRRect.h"
 #include "physics/collision/SweepPair.h"
+#include "physics/geometry/Minkowski.h"
+#include "physics/geometry/Vec.h"
 
 namespace physics2d {
 

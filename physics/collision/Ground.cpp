@@ -5,6 +5,7 @@
 #include "physics/collision/BodyGroundCandidates.h"
 #include "physics/collision/PushOut.h"
 #include "physics/collision/Sweep.h"
+#include "physics/geometry/ContactShape.h"
 
 namespace physics2d {
 
@@ -22,7 +23,7 @@ bool detail::accepts_ground(Vec n, Vec v) {
 
 std::optional<GroundContact> is_on_ground(float probe, const std::vector<StaticBody>& statics,
                                           const std::vector<Body>& bodies, const Body& b) {
-    const float d = 0.001f >= probe ? touch_eps : probe;
+    const float d = touch_eps >= probe ? touch_eps : probe;
     const auto probes = detail::ground_probes(d);
 
     std::vector<GroundCandidate> cands;
@@ -52,7 +53,7 @@ std::optional<GroundContact> is_on_ground(float probe, const std::vector<StaticB
             earliest = c.t;
         }
     }
-    const float tolerance = 0.001f / d;
+    const float tolerance = touch_eps / d;
     const float bound = earliest + tolerance;
 
     const GroundCandidate* best = nullptr;

@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "physics/geometry/Geometry.h"
+#include "physics/Physics2D.h"
 
 namespace physics2d {
 
@@ -19,7 +19,7 @@ struct GroundCandidate {
 };
 
 // Probes copies of b moved down (+y), right and left by the probe distance
-// (touch_eps when probe <= 0.001, else probe; NaN stays NaN) against every
+// (touch_eps when probe <= touch_eps, else probe; NaN stays NaN) against every
 // static body and then every other body of `bodies` (entries equal to b in
 // every field are b itself and skipped; the others are held still), and
 // pushes b out of each. A contact counts when its normal is not a ceiling,

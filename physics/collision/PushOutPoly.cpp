@@ -6,15 +6,18 @@ std::optional<PushOut> push_out_poly(std::span<const Edge> edges, Vec p) {
     if (edges.empty()) {
         return std::nullopt;
     }
-    const Edge* kept = nullptr;
-    float dk = 0.0f;
-    for (const Edge& e : edges) {
+    const auto distance = [p](const Edge& e) {
         const float ox = p.x - e.point.x;
         const float oy = p.y - e.point.y;
-        const float d = e.normal.x * ox + e.normal.y * oy;
+        return e.normal.x * ox + e.normal.y * oy;
+    };
+    const Edge* kept = &edges.front();
+    float dk = distance(*kept);
+    for (const Edge& e : edges.subspan(1)) {
+        const float d = distance(e);
         // A later edge wins a tie; a NaN distance never replaces the kept one,
         // and a NaN first distance is never replaced.
-        if (kept == nullptr || d > dk || d == dk) {
+        if (d > dk || d == dk) {
             kept = &e;
             dk = d;
         }

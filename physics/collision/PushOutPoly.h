@@ -4,7 +4,7 @@
 #include <optional>
 #include <span>
 
-#include "physics/geometry/Geometry.h"
+#include "physics/Physics2D.h"
 
 namespace physics2d {
 

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "physics/geometry/Vec.h"
+
 namespace physics2d {
 
 std::optional<PushOut> push_out_rrect(Vec c, float hw, float hh, float r, Vec p) {

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "physics/geometry/Vec.h"
+
 namespace physics2d {
 
 namespace {

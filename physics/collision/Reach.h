@@ -2,7 +2,7 @@
 // touch within a time at all.
 #pragma once
 
-#include "physics/geometry/Geometry.h"
+#include "physics/Physics2D.h"
 
 namespace physics2d {
 

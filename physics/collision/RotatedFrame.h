@@ -3,7 +3,7 @@
 // that both enter and leave the frame with the same rounding.
 #pragma once
 
-#include "physics/geometry/Geometry.h"
+#include "physics/geometry/Vec.h"
 
 namespace physics2d::detail {
 

@@ -2,9 +2,15 @@
 
 #include <cmath>
 
+#include "physics/geometry/Vec.h"
+
 namespace physics2d {
 
 std::optional<Hit> sweep_circle(Vec c, float r, Vec s, Vec v) {
+    // The contact times solve |d + t*v|^2 = r^2 with d = s - c, the quadratic
+    // vv*t^2 + 2*b*t + cterm = 0 (vv = v.v, b = d.v, cterm = d.d - r^2). In
+    // this half-b form its discriminant is b^2 - vv*cterm, and the first
+    // contact is the smaller root (-b - sqrt(disc)) / vv.
     const float vv = v.x * v.x + v.y * v.y;
     if (vv == 0.0f) {
         return std::nullopt;  // at rest: never hits

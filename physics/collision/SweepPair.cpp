@@ -1,6 +1,8 @@
 #include "physics/collision/SweepPair.h"
 
 #include "physics/collision/SweepRRect.h"
+#include "physics/geometry/Minkowski.h"
+#include "physics/geometry/Vec.h"
 
 namespace physics2d {
 

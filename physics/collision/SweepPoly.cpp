@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "physics/collision/DeepStart.h"
 #include "physics/collision/PushOutPoly.h"
 
 namespace physics2d {
@@ -12,6 +13,11 @@ std::optional<Hit> sweep_poly(std::span<const Edge> edges, Vec p, Vec v) {
     float s_in = 0.0f;
     float t_out = std::numeric_limits<float>::infinity();
 
+    // Cyrus-Beck clipping of the line p + t*v by the polygon's half-planes
+    // n.(x - a) <= 0: with d = n.v and s = n.(p - a), the line crosses an
+    // edge's line at t = -s/d, entering the half-plane when d < 0 and leaving
+    // it when d > 0. The latest entry and the earliest exit bound the part of
+    // the line inside the polygon.
     for (const Edge& e : edges) {
         const Vec n = e.normal;
         const float d = n.x * v.x + n.y * v.y;
@@ -47,17 +53,7 @@ std::optional<Hit> sweep_poly(std::span<const Edge> edges, Vec p, Vec v) {
         return std::nullopt;
     }
     if (0.0f > t_in && -touch_eps > s_in) {
-        // Deep start: the nearest edge's normal decides whether the motion
-        // goes inward, and the body stays where it is.
-        const std::optional<PushOut> out = push_out_poly(edges, p);
-        if (!out) {
-            return std::nullopt;
-        }
-        const float approach = v.x * out->normal.x + v.y * out->normal.y;
-        if (0.0f > approach) {
-            return Hit{0.0f, out->normal, p};
-        }
-        return std::nullopt;
+        return detail::deep_start_hit(push_out_poly(edges, p), p, v);
     }
 
     const float time = t_in >= 0.0f ? t_in : 0.0f;

@@ -2,9 +2,11 @@
 
 #include <cmath>
 
+#include "physics/collision/DeepStart.h"
 #include "physics/collision/PushOutRRect.h"
 #include "physics/collision/Slab.h"
 #include "physics/collision/SweepCircle.h"
+#include "physics/geometry/Vec.h"
 
 namespace physics2d {
 
@@ -58,17 +60,7 @@ std::optional<Hit> sweep_rrect(Vec c, float hw, float hh, float r, Vec s, Vec v)
         const float va = axis_x ? v.x : v.y;
         const float depth = std::fabs(tenter * va);
         if (depth > touch_eps) {
-            // Deep start: the push-out picks the nearest face, and its normal
-            // (not the entry face's) decides whether the motion goes inward.
-            const std::optional<PushOut> out = push_out_rrect(c, hw, hh, r, s);
-            if (!out) {
-                return std::nullopt;
-            }
-            const float approach = v.x * out->normal.x + v.y * out->normal.y;
-            if (0.0f > approach) {
-                return Hit{0.0f, out->normal, s};
-            }
-            return std::nullopt;
+            return detail::deep_start_hit(push_out_rrect(c, hw, hh, r, s), s, v);
         }
         // Inside by no more than touch_eps: a touch of the entry face now.
     }

@@ -3,7 +3,7 @@
 
 #include <optional>
 
-#include "physics/geometry/Geometry.h"
+#include "physics/Physics2D.h"
 
 namespace physics2d {
 

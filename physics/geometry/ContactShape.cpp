@@ -1,10 +1,10 @@
 #include "physics/geometry/ContactShape.h"
 
 #include <array>
-#include <vector>
 #include <cmath>
 #include <span>
 #include <variant>
+#include <vector>
 
 #include "physics/geometry/ConvexHull.h"
 #include "physics/geometry/Corners.h"

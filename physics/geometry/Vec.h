@@ -39,8 +39,12 @@ inline Vec fromInteger(std::int64_t n) {
 }
 
 // Cosine and sine computed in double from the exactly widened float angle,
-// then rounded, so that every platform gets the same single-precision values
-// (a non-finite angle gives NaN for both).
+// then rounded to float (a non-finite angle gives NaN for both). Rounding
+// hides the last-bit differences between C libraries' double results, except
+// for an angle whose exact value lies that close to halfway between two
+// floats. What is known: glibc on x86-64 gives the same floats in every build
+// here, and CI checks that four builds (optimised, -O0, sanitized, clang) give
+// the same replies. Other C libraries and processors are not checked.
 inline float cos_of(float a) { return static_cast<float>(std::cos(static_cast<double>(a))); }
 inline float sin_of(float a) { return static_cast<float>(std::sin(static_cast<double>(a))); }
 
@@ -59,8 +63,11 @@ inline float len(Vec v) { return std::sqrt(v.x * v.x + v.y * v.y); }
 
 inline Vec scale(float s, Vec v) { return {s * v.x, s * v.y}; }
 
-// (d * pi) / 180 with the single-precision pi; no precomputed pi / 180.
-inline float radians(float d) { return (d * 3.1415927f) / 180.0f; }
+// The single-precision pi, 0x40490FDB.
+inline constexpr float pi = 3.1415927f;
+
+// (d * pi) / 180; no precomputed pi / 180.
+inline float radians(float d) { return (d * pi) / 180.0f; }
 
 // Unit vector along v, or (0, -1), pointing up, when the length is zero.
 // Multiplies by the rounded reciprocal of the length rather than dividing, and

@@ -8,6 +8,7 @@
 #include "physics/collision/Reach.h"
 #include "physics/collision/Sweep.h"
 #include "physics/collision/SweepPair.h"
+#include "physics/geometry/Vec.h"
 #include "physics/simulation/BodyOps.h"
 #include "physics/simulation/Bounds.h"
 #include "physics/simulation/Events.h"

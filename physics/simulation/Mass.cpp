@@ -2,11 +2,12 @@
 
 #include <cmath>
 
+#include "physics/geometry/Vec.h"
+
 namespace physics2d {
 
 namespace {
 
-constexpr float pi = 3.1415927f;
 constexpr float least_mass = 1e-6f;
 
 float area(const BodyShape& shape) {

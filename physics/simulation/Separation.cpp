@@ -3,7 +3,9 @@
 #include <cmath>
 #include <cstddef>
 
-#include "physics/collision/Collision.h"
+#include "physics/collision/PushOutRRect.h"
+#include "physics/geometry/Minkowski.h"
+#include "physics/geometry/Vec.h"
 #include "physics/simulation/ListOps.h"
 #include "physics/simulation/Mass.h"
 #include "physics/simulation/Response.h"

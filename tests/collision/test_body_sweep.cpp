@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "physics/collision/Collision.h"
-#include "tests/collision/ExpectResult.h"
+#include "tests/support/Bits.h"
 
 using namespace physics2d;
 

@@ -13,28 +13,6 @@ namespace {
 
 const float NaN = testbits::nan;
 
-::testing::AssertionResult SameGround(const char* ea, const char* eb,
-                                      const std::optional<GroundContact>& a,
-                                      const std::optional<GroundContact>& b) {
-    using testbits::same;
-    using testbits::show;
-    if (!a || !b) {
-        if (a.has_value() == b.has_value()) {
-            return ::testing::AssertionSuccess();
-        }
-        return ::testing::AssertionFailure() << ea << " is " << (a ? "present" : "absent")
-                                             << ", expected " << eb << (b ? " present" : " absent");
-    }
-    if (same(a->nx, b->nx) && same(a->ny, b->ny) && same(a->friction, b->friction)) {
-        return ::testing::AssertionSuccess();
-    }
-    return ::testing::AssertionFailure()
-           << ea << " = (" << show(a->nx) << ", " << show(a->ny) << ", " << show(a->friction)
-           << "), expected (" << show(b->nx) << ", " << show(b->ny) << ", " << show(b->friction)
-           << ")";
-}
-#define EXPECT_SAME_GROUND(a, b) EXPECT_PRED_FORMAT2(SameGround, a, b)
-
 // The tested body: a unit circle at the origin with friction 0.8.
 Body tested(Vec vel = {0, 0}, Material m = {0.8f, 0}) { return Body{{0, 0}, vel, Circle{1}, m}; }
 

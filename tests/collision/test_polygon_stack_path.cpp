@@ -1,7 +1,7 @@
 // sweep and push_out build the polygon of a box against a rotated box on the
 // stack; that path must agree bit for bit with the general Contact path.
 #include "physics/collision/Collision.h"
-#include "tests/collision/ExpectResult.h"
+#include "tests/support/Bits.h"
 
 using namespace physics2d;
 

@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "physics/collision/Collision.h"
-#include "tests/collision/ExpectResult.h"
+#include "tests/support/Bits.h"
 
 using namespace physics2d;
 

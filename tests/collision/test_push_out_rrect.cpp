@@ -1,7 +1,7 @@
 #include <optional>
 
 #include "physics/collision/Collision.h"
-#include "tests/collision/ExpectResult.h"
+#include "tests/support/Bits.h"
 
 using namespace physics2d;
 
@@ -22,9 +22,17 @@ const RRectCase rrect_cases[] = {
     {"nearest -x face", 1, 1, 0.5f, {-0.2f, -0.1f}, PushOut{{-1.5f, -0.1f}, {-1, 0}}},
     {"centre ties to y face", 1, 1, 0.5f, {0, 0}, PushOut{{0, 1.5f}, {0, 1}}},
     {"equal depths tie to y face", 1, 1, 0.5f, {0.3f, 0.3f}, PushOut{{0.3f, 1.5f}, {0, 1}}},
-    {"negative zero counts as positive side", 1, 1, 0.5f, {-0.0f, -0.0f},
+    {"negative zero counts as positive side",
+     1,
+     1,
+     0.5f,
+     {-0.0f, -0.0f},
      PushOut{{-0.0f, 1.5f}, {0, 1}}},
-    {"beyond a corner, inside its circle", 1, 1, 0.5f, {1.2f, 1.2f},
+    {"beyond a corner, inside its circle",
+     1,
+     1,
+     0.5f,
+     {1.2f, 1.2f},
      PushOut{{1.3535534f, 1.3535534f}, {0.70710677f, 0.70710677f}}},
     // The faces would still push this one out; beyond a corner they are not tried.
     {"beyond a corner, outside its circle", 1, 1, 0.5f, {1.4f, 1.4f}, std::nullopt},

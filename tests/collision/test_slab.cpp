@@ -6,7 +6,6 @@
 using namespace physics2d;
 using testbits::inf;
 
-
 namespace {
 
 const float NaN = testbits::nan;

@@ -1,10 +1,9 @@
 #include <optional>
 
 #include "physics/collision/Collision.h"
-#include "tests/collision/ExpectResult.h"
+#include "tests/support/Bits.h"
 
 using namespace physics2d;
-
 
 namespace {
 
@@ -20,9 +19,17 @@ struct CircleCase {
 
 const CircleCase circle_cases[] = {
     {"head on", {0, 0}, 1, {-3, 0}, {1, 0}, Hit{2, {-1, 0}, {-1, 0}}},
-    {"diagonal", {0, 0}, 1, {-3, -3}, {1, 1},
+    {"diagonal",
+     {0, 0},
+     1,
+     {-3, -3},
+     {1, 1},
      Hit{2.2928932f, {-0.7071068f, -0.7071068f}, {-0.7071068f, -0.7071068f}}},
-    {"off centre", {0, 0}, 1, {-3, 0.5f}, {1, 0},
+    {"off centre",
+     {0, 0},
+     1,
+     {-3, 0.5f},
+     {1, 0},
      Hit{2.1339746f, {-0.86602545f, 0.5f}, {-0.86602545f, 0.5f}}},
     {"moved centre", {1, 2}, 0.5f, {-1, 2}, {0.5f, 0}, Hit{3, {-1, 0}, {0.5f, 2}}},
     // Inside and approaching the centre: now, pushed out onto the circle.

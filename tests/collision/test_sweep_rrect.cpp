@@ -1,7 +1,7 @@
 #include <optional>
 
 #include "physics/collision/Collision.h"
-#include "tests/collision/ExpectResult.h"
+#include "tests/support/Bits.h"
 
 using namespace physics2d;
 using testbits::inf;
@@ -27,19 +27,49 @@ const RRectSweepCase sweep_cases[] = {
     {"grown face", 1, 1, 0.5f, {-5, 0}, {2, 0}, Hit{1.75f, {-1, 0}, {-1.5f, 0}}},
     {"equal entries tie to y", 1, 1, 0, {-3, -3}, {1, 1}, Hit{2, {0, -1}, {-1, -1}}},
     {"zero inner box, face", 0, 0, 2, {-5, 0}, {2, 0}, Hit{1.5f, {-1, 0}, {-2, 0}}},
-    {"negative radius uses no circle", 1, 1, -0.5f, {-5, 0}, {1, 0},
+    {"negative radius uses no circle",
+     1,
+     1,
+     -0.5f,
+     {-5, 0},
+     {1, 0},
      Hit{4.5f, {-1, 0}, {-0.5f, 0}}},
     // Corners: the circle decides for the whole motion.
-    {"corner diagonal", 1, 1, 0.5f, {-5, -5}, {1, 1},
+    {"corner diagonal",
+     1,
+     1,
+     0.5f,
+     {-5, -5},
+     {1, 1},
      Hit{3.6464467f, {-0.7071068f, -0.7071068f}, {-1.3535534f, -1.3535534f}}},
-    {"corner beside the face", 1, 1, 0.5f, {-5, 1.25f}, {1, 0},
+    {"corner beside the face",
+     1,
+     1,
+     0.5f,
+     {-5, 1.25f},
+     {1, 0},
      Hit{3.5669873f, {-0.86602545f, 0.5f}, {-1.4330127f, 1.25f}}},
-    {"zero inner box, corner", 0, 0, 2, {-5, 1}, {2, 0},
+    {"zero inner box, corner",
+     0,
+     0,
+     2,
+     {-5, 1},
+     {2, 0},
      Hit{1.6339746f, {-0.86602545f, 0.5f}, {-1.7320509f, 1}}},
-    {"start in corner circle, inward", 1, 1, 0.5f, {1.2f, 1.2f}, {-1, -1},
+    {"start in corner circle, inward",
+     1,
+     1,
+     0.5f,
+     {1.2f, 1.2f},
+     {-1, -1},
      Hit{0, {0.70710677f, 0.70710677f}, {1.3535534f, 1.3535534f}}},
     {"start in corner circle, outward", 1, 1, 0.5f, {1.2f, 1.2f}, {1, 1}, std::nullopt},
-    {"start in corner square, circle later", 1, 1, 0.5f, {1.4f, 1.4f}, {-1, 0},
+    {"start in corner square, circle later",
+     1,
+     1,
+     0.5f,
+     {1.4f, 1.4f},
+     {-1, 0},
      Hit{0.099999934f, {0.60000014f, 0.79999995f}, {1.3000001f, 1.4f}}},
     // Starts inside: deep ones take the push-out's normal and stay put.
     {"deep start, inward", 0, 0, 2, {-1.5f, 0}, {2, 0}, Hit{0, {-1, 0}, {-1.5f, 0}}},
@@ -49,8 +79,7 @@ const RRectSweepCase sweep_cases[] = {
     {"deep start along y", 1, 1, 0, {0.5f, 0.9f}, {0, -1}, Hit{0, {0, 1}, {0.5f, 0.9f}}},
     // Entered along y, but the nearest face is x = 1 and -0.0 is no approach.
     {"deep start, push-out normal decides", 1, 1, 0, {0.5f, 0.25f}, {-0.0f, -1}, std::nullopt},
-    {"shallow start touches the face now", 1, 1, 0, {0.9995f, 0}, {-1, 0},
-     Hit{0, {1, 0}, {1, 0}}},
+    {"shallow start touches the face now", 1, 1, 0, {0.9995f, 0}, {-1, 0}, Hit{0, {1, 0}, {1, 0}}},
     {"start on face moving in", 1, 1, 0, {-1, 0}, {1, 0}, Hit{0, {-1, 0}, {-1, 0}}},
     {"start on far face moving out", 1, 1, 0, {1, 0}, {1, 0}, std::nullopt},
     // Misses.
@@ -79,10 +108,8 @@ TEST(SweepRRect, TableOfCases) {
 
 TEST(SweepRRect, CentreShiftsTheWholeShape) {
     const Vec c{10, -4};
-    EXPECT_SAME_HIT(sweep_rrect(c, 1, 1, 0.5f, {5, -4}, {2, 0}),
-                    (Hit{1.75f, {-1, 0}, {8.5f, -4}}));
-    EXPECT_SAME_HIT(sweep_rrect(c, 1, 1, 0.5f, {10, 1}, {0, -1}),
-                    (Hit{3.5f, {0, 1}, {10, -2.5f}}));
+    EXPECT_SAME_HIT(sweep_rrect(c, 1, 1, 0.5f, {5, -4}, {2, 0}), (Hit{1.75f, {-1, 0}, {8.5f, -4}}));
+    EXPECT_SAME_HIT(sweep_rrect(c, 1, 1, 0.5f, {10, 1}, {0, -1}), (Hit{3.5f, {0, 1}, {10, -2.5f}}));
     // Corner regions are judged relative to the centre as well.
     const std::optional<Hit> corner = sweep_rrect(c, 1, 1, 0.5f, {5, -9}, {1, 1});
     ASSERT_TRUE(corner.has_value());

@@ -37,13 +37,13 @@ inline void expect_same_contact(const physics2d::Contact& got, const physics2d::
         EXPECT_SAME_FLOAT(g.hw, w->hw);
         EXPECT_SAME_FLOAT(g.hh, w->hh);
         EXPECT_SAME_FLOAT(g.r, w->r);
-    } else if (const auto* w = std::get_if<Rotated>(&want)) {
+    } else if (const auto* wr = std::get_if<Rotated>(&want)) {
         const auto& g = std::get<Rotated>(got);
-        EXPECT_SAME_FLOAT(g.angle, w->angle);
-        EXPECT_SAME_VEC(g.centre, w->centre);
-        EXPECT_SAME_FLOAT(g.hw, w->hw);
-        EXPECT_SAME_FLOAT(g.hh, w->hh);
-        EXPECT_SAME_FLOAT(g.r, w->r);
+        EXPECT_SAME_FLOAT(g.angle, wr->angle);
+        EXPECT_SAME_VEC(g.centre, wr->centre);
+        EXPECT_SAME_FLOAT(g.hw, wr->hw);
+        EXPECT_SAME_FLOAT(g.hh, wr->hh);
+        EXPECT_SAME_FLOAT(g.r, wr->r);
     } else {
         expect_same_edges(std::get<Polygon>(got).edges, std::get<Polygon>(want).edges);
     }

@@ -23,16 +23,11 @@ TEST(CapFriction, ClampsToUnitIntervalKeepingNegativeZero) {
         float out;
     };
     const Case cases[] = {
-        {2.5f, 1.0f},
-        {1.0f, 1.0f},
-        {0.25f, 0.25f},
-        {0.0f, 0.0f},
-        {-0.0f, -0.0f},
-        {-0.5f, 0.0f},
-        {testbits::inf, 1.0f},
-        {-testbits::inf, 0.0f},
-        {testbits::nan, 0.0f},
-        {from_bits(0x00000001u), from_bits(0x00000001u)},
+        {2.5f, 1.0f},          {1.0f, 1.0f},
+        {0.25f, 0.25f},        {0.0f, 0.0f},
+        {-0.0f, -0.0f},        {-0.5f, 0.0f},
+        {testbits::inf, 1.0f}, {-testbits::inf, 0.0f},
+        {testbits::nan, 0.0f}, {from_bits(0x00000001u), from_bits(0x00000001u)},
     };
     for (const Case& c : cases) {
         EXPECT_SAME_FLOAT(cap_friction(c.in), c.out) << "input " << testbits::show(c.in);

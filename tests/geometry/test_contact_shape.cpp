@@ -8,7 +8,6 @@
 
 using namespace physics2d;
 using geometry_checks::expect_same_contact;
-using testbits::from_bits;
 const float NaN = testbits::nan;
 
 namespace {
@@ -24,12 +23,16 @@ struct Case {
 
 TEST(ContactShape, AxisAlignedStaticGivesRoundedRect) {
     const Case cases[] = {
-        {"circle, circle", at({5.0f, 5.0f}, Circle{2.0f}), Circle{-1.0f}, RoundedRect{{5.0f, 5.0f}, 0.0f, 0.0f, 3.0f}},
-        {"box, circle", at({0.0f, 0.0f}, Box{4.0f, 2.0f}), Circle{0.5f}, RoundedRect{{0.0f, 0.0f}, 2.0f, 1.0f, 0.5f}},
+        {"circle, circle", at({5.0f, 5.0f}, Circle{2.0f}), Circle{-1.0f},
+         RoundedRect{{5.0f, 5.0f}, 0.0f, 0.0f, 3.0f}},
+        {"box, circle", at({0.0f, 0.0f}, Box{4.0f, 2.0f}), Circle{0.5f},
+         RoundedRect{{0.0f, 0.0f}, 2.0f, 1.0f, 0.5f}},
         {"negative box, circle", at({0.0f, 0.0f}, Box{-4.0f, 2.0f}), Circle{0.5f},
          RoundedRect{{0.0f, 0.0f}, 2.0f, 1.0f, 0.5f}},
-        {"box, box", at({1.0f, 1.0f}, Box{4.0f, 2.0f}), Box{2.0f, 2.0f}, RoundedRect{{1.0f, 1.0f}, 3.0f, 2.0f, 0.0f}},
-        {"circle, box", at({1.0f, 1.0f}, Circle{1.5f}), Box{-2.0f, 3.0f}, RoundedRect{{1.0f, 1.0f}, 1.0f, 1.5f, 1.5f}},
+        {"box, box", at({1.0f, 1.0f}, Box{4.0f, 2.0f}), Box{2.0f, 2.0f},
+         RoundedRect{{1.0f, 1.0f}, 3.0f, 2.0f, 0.0f}},
+        {"circle, box", at({1.0f, 1.0f}, Circle{1.5f}), Box{-2.0f, 3.0f},
+         RoundedRect{{1.0f, 1.0f}, 1.0f, 1.5f, 1.5f}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -55,8 +58,8 @@ TEST(ContactShape, RotatedBoxAndCircleGiveRotated) {
 
 TEST(ContactShape, RotatedBoxAndBoxGiveHullPolygon) {
     const Case cases[] = {
-        {"unturned squares: the corner sums fill a grid", at({0.0f, 0.0f}, RotatedBox{2.0f, 2.0f, 0.0f}),
-         Box{2.0f, 2.0f},
+        {"unturned squares: the corner sums fill a grid",
+         at({0.0f, 0.0f}, RotatedBox{2.0f, 2.0f, 0.0f}), Box{2.0f, 2.0f},
          Polygon{{{{-2.0f, -2.0f}, {0.0f, -1.0f}},
                   {{2.0f, -2.0f}, {1.0f, -0.0f}},
                   {{2.0f, 2.0f}, {0.0f, 1.0f}},
@@ -68,7 +71,8 @@ TEST(ContactShape, RotatedBoxAndBoxGiveHullPolygon) {
                   {{2.0f, -3.0f}, {1.0f, -0.0f}},
                   {{2.0f, 3.0f}, {0.0f, 1.0f}},
                   {{-2.0f, 3.0f}, {-1.0f, -0.0f}}}}},
-        {"thirty degrees: an octagon", at({1.0f, 2.0f}, RotatedBox{4.0f, 2.0f, 30.0f}), Box{1.0f, 3.0f},
+        {"thirty degrees: an octagon", at({1.0f, 2.0f}, RotatedBox{4.0f, 2.0f, 30.0f}),
+         Box{1.0f, 3.0f},
          Polygon{{{{-1.7320509f, 0.36602545f}, {-0.86602545f, -0.50000006f}},
                   {{-0.7320508f, -1.3660254f}, {0.0f, -1.0f}},
                   {{0.26794922f, -1.3660254f}, {0.5f, -0.86602545f}},

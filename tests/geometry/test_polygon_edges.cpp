@@ -37,7 +37,9 @@ TEST(PolygonEdges, OutwardNormalsInVertexOrder) {
           {{0.0f, 1.0f}, {-0.0f, 1.0f}},
           {{1.0f, 1.0f}, {1.0f, 0.0f}},
           {{1.0f, 0.0f}, {-0.0f, -1.0f}}}},
-        {"segment", {{0.0f, 0.0f}, {2.0f, 0.0f}}, {{{0.0f, 0.0f}, {0.0f, -1.0f}}, {{2.0f, 0.0f}, {0.0f, 1.0f}}}},
+        {"segment",
+         {{0.0f, 0.0f}, {2.0f, 0.0f}},
+         {{{0.0f, 0.0f}, {0.0f, -1.0f}}, {{2.0f, 0.0f}, {0.0f, 1.0f}}}},
         // An edge whose squared length underflows takes the default normal.
         {"underflowing edge",
          {{0.0f, 0.0f}, {1e-30f, 0.0f}, {0.0f, 1.0f}},
@@ -60,8 +62,12 @@ TEST(PolygonEdges, ZeroLengthEdgeFlipsToPositiveZero) {
         Vec first_normal;
     };
     const Case cases[] = {
-        {"above the average", {{0.0f, 0.0f}, {0.0f, 0.0f}, {2.0f, 0.0f}, {0.0f, 2.0f}}, {0.0f, -1.0f}},
-        {"below the average", {{0.0f, 2.0f}, {0.0f, 2.0f}, {2.0f, 0.0f}, {0.0f, 0.0f}}, {0.0f, 1.0f}},
+        {"above the average",
+         {{0.0f, 0.0f}, {0.0f, 0.0f}, {2.0f, 0.0f}, {0.0f, 2.0f}},
+         {0.0f, -1.0f}},
+        {"below the average",
+         {{0.0f, 2.0f}, {0.0f, 2.0f}, {2.0f, 0.0f}, {0.0f, 0.0f}},
+         {0.0f, 1.0f}},
         // k * 0.33 with k = 1 / 3 rounded is exactly 0.11 (no flip); 0.33 / 3
         // would fall just below it and flip.
         {"on the average", {{0.0f, 0.11f}, {0.0f, 0.11f}, {1.0f, 0.11f}}, {0.0f, -1.0f}},

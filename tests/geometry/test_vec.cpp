@@ -35,7 +35,10 @@ TEST(VecUnary, SignedZerosNaNAndRounding) {
         {"normalize tiny", normalize, {1e-30f, -1e-30f}, {0.0f, -1.0f}},
         {"normalize 3 4", normalize, {3.0f, 4.0f}, {0.6f, 0.8f}},
         // 6 times the rounded reciprocal is one ulp above 6 / len.
-        {"normalize 1 6", normalize, {1.0f, 6.0f}, {from_bits(0x3E285835u), from_bits(0x3F7C8450u)}},
+        {"normalize 1 6",
+         normalize,
+         {1.0f, 6.0f},
+         {from_bits(0x3E285835u), from_bits(0x3F7C8450u)}},
         {"normalize NaN", normalize, {NaN, 1.0f}, {NaN, NaN}},
         // The squared length overflows: k = 0, not a unit vector.
         {"normalize huge", normalize, {1e20f, 0.0f}, {0.0f, 0.0f}},
@@ -60,14 +63,12 @@ TEST(VecLen, SquaredLengthIsNotRescaled) {
         float out;
     };
     const Case cases[] = {
-        {{3.0f, 4.0f}, 5.0f},
-        {{1e20f, 0.0f}, inf},
-        {{1e-30f, 0.0f}, 0.0f},
-        {{-0.0f, -0.0f}, 0.0f},
-        {{NaN, 0.0f}, NaN},
+        {{3.0f, 4.0f}, 5.0f},   {{1e20f, 0.0f}, inf}, {{1e-30f, 0.0f}, 0.0f},
+        {{-0.0f, -0.0f}, 0.0f}, {{NaN, 0.0f}, NaN},
     };
     for (const Case& c : cases) {
-        EXPECT_SAME_FLOAT(len(c.in), c.out) << testbits::show(c.in.x) << ", " << testbits::show(c.in.y);
+        EXPECT_SAME_FLOAT(len(c.in), c.out)
+            << testbits::show(c.in.x) << ", " << testbits::show(c.in.y);
     }
 }
 

@@ -57,7 +57,7 @@ public:
     bool chance(std::uint32_t percent) { return below(100) < percent; }
     float uniform(float lo, float hi) {
         const double u = static_cast<double>(gen_() >> 8) / 16777216.0;
-        return static_cast<float>(lo + (hi - lo) * u);
+        return static_cast<float>(static_cast<double>(lo) + static_cast<double>(hi - lo) * u);
     }
 
     // Mostly an ordinary value; now and then one that the grid must leave to

@@ -35,14 +35,14 @@ TEST(Events, StaticEventsByBodyThenStaticThenPairs) {
         ASSERT_EQ(evs.size(), 5u);
         const std::int64_t want_i[] = {0, 0, 1, 2};
         const StaticBody want_s[] = {s0, s1, floor_box(), floor_box()};
-        for (int k = 0; k < 4; ++k) {
+        for (std::size_t k = 0; k < 4; ++k) {
             SCOPED_TRACE(k);
             const auto* se = std::get_if<StaticEvent>(&evs[k]);
             ASSERT_NE(se, nullptr);
             EXPECT_EQ(se->i, want_i[k]);
             EXPECT_SAME_VEC(se->s.pos, want_s[k].pos);
             // The hit is the sweep's, unchanged.
-            const auto hit = sweep(want_s[k], bodies[want_i[k]]);
+            const auto hit = sweep(want_s[k], bodies[static_cast<std::size_t>(want_i[k])]);
             ASSERT_TRUE(hit);
             EXPECT_SAME_FLOAT(se->hit.t, hit->t);
             EXPECT_SAME_VEC(se->hit.normal, hit->normal);
@@ -82,8 +82,10 @@ TEST(Events, ApproachMustBeFasterThanMinApproach) {
         {"resting, sinking a little faster", {ball({0, 8.5f}, {0, just_faster})}, 1},
         {"at rest", {ball({0, 8.5f}, {0, 0})}, 0},
         {"pair closing at exactly min_approach",
-         {ball({20, 0}, {min_approach, 0}), ball({21, 0}, {0, 0})}, 0},
-        {"pair closing a little faster", {ball({20, 0}, {just_faster, 0}), ball({21, 0}, {0, 0})},
+         {ball({20, 0}, {min_approach, 0}), ball({21, 0}, {0, 0})},
+         0},
+        {"pair closing a little faster",
+         {ball({20, 0}, {just_faster, 0}), ball({21, 0}, {0, 0})},
          1},
         // Bodies are told apart by index, equal values or not.
         {"two equal bodies moving together", {ball({20, 0}, {3, 0}), ball({20, 0}, {3, 0})}, 0},
@@ -107,7 +109,7 @@ TEST(Earliest, StrictlyEarlierReplacesTiesKeepTheFirst) {
     const struct {
         const char* what;
         std::vector<Event> evs;
-        int want;
+        std::size_t want;
     } cases[] = {
         {"one event", {pair_at(0, 1, 0.5f)}, 0},
         {"static before pair at equal time", {at(3, 0.5f), pair_at(0, 1, 0.5f)}, 0},

@@ -30,14 +30,20 @@ TEST(Resolve, AppliesTheEventToTheBodiesItNames) {
         std::vector<Body> bodies;
         std::vector<Body> want;
     } cases[] = {
-        {"static event: placed at the contact and bounced", StaticEvent{1, floor_hit, floor_box()},
-         three, {b0, b1_bounced, b0}},
-        {"the event's time is not read", StaticEvent{1, {NaN, {0, -1}, {0, 8.5f}}, floor_box()},
-         three, {b0, b1_bounced, b0}},
+        {"static event: placed at the contact and bounced",
+         StaticEvent{1, floor_hit, floor_box()},
+         three,
+         {b0, b1_bounced, b0}},
+        {"the event's time is not read",
+         StaticEvent{1, {NaN, {0, -1}, {0, 8.5f}}, floor_box()},
+         three,
+         {b0, b1_bounced, b0}},
         {"static event index -1", StaticEvent{-1, floor_hit, floor_box()}, three, three},
         {"static event index past the end", StaticEvent{3, floor_hit, floor_box()}, three, three},
         {"static event on no bodies", StaticEvent{0, floor_hit, floor_box()}, {}, {}},
-        {"pair event 0 2", PairEvent{0, 2, 0.1f, {-1, 0}}, boxes,
+        {"pair event 0 2",
+         PairEvent{0, 2, 0.1f, {-1, 0}},
+         boxes,
          {with_vel(light, {-2, 0}), b1, with_vel(heavy, {0.5f, 0})}},
         // Nothing is written, not even the body that exists.
         {"pair event with the second index past the end", PairEvent{1, 3, 0.1f, {-1, 0}}, boxes,

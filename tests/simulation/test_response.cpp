@@ -93,7 +93,7 @@ TEST(Bounce, FloorWithFrictionAndRestSpeed) {
         const Body placed = bounce(floor, up, b, {7, 8.5f});
         EXPECT_SAME_VEC(placed.vel, c.want);
         EXPECT_SAME_VEC(placed.pos, (Vec{7, 8.5f}));
-        EXPECT_TRUE(same_shape(placed.shape, b.shape));
+        EXPECT_TRUE(testbits::same(placed.shape, b.shape));
         EXPECT_SAME_FLOAT(placed.material.friction, b.material.friction);
     }
 }
@@ -107,19 +107,37 @@ TEST(CollidePair, MassWeightedResponse) {
         Vec want_a;
         Vec want_b;
     } cases[] = {
-        {"light box bounces off a heavy one", {-1, 0},
-         crate({0, 0}, {4, 0}, 1, 1, {1.0f, 1.0f}), crate({1.5f, 0}, {-1, 0}, 2, 2, {1.0f, 0.5f}),
-         {-2.0f, 0.0f}, {0.5f, 0.0f}},
-        {"slow impact: equal circles end with equal velocity", {-1, 0},
-         ball({0, 0}, {2, 0}, 1, {1.0f, 1.0f}), ball({2, 0}, {-1, 0}, 1, {1.0f, 0.5f}),
-         {0.5f, 0.0f}, {0.5f, 0.0f}},
-        {"moving apart is untouched", {-1, 0}, ball({0, 0}, {-2, 0}, 1), ball({2, 0}, {1, 0}, 1),
-         {-2, 0}, {1, 0}},
-        {"at rest relative to each other", {-1, 0}, ball({0, 0}, {3, 4}, 1),
-         ball({2, 0}, {3, 4}, 1), {3, 4}, {3, 4}},
+        {"light box bounces off a heavy one",
+         {-1, 0},
+         crate({0, 0}, {4, 0}, 1, 1, {1.0f, 1.0f}),
+         crate({1.5f, 0}, {-1, 0}, 2, 2, {1.0f, 0.5f}),
+         {-2.0f, 0.0f},
+         {0.5f, 0.0f}},
+        {"slow impact: equal circles end with equal velocity",
+         {-1, 0},
+         ball({0, 0}, {2, 0}, 1, {1.0f, 1.0f}),
+         ball({2, 0}, {-1, 0}, 1, {1.0f, 0.5f}),
+         {0.5f, 0.0f},
+         {0.5f, 0.0f}},
+        {"moving apart is untouched",
+         {-1, 0},
+         ball({0, 0}, {-2, 0}, 1),
+         ball({2, 0}, {1, 0}, 1),
+         {-2, 0},
+         {1, 0}},
+        {"at rest relative to each other",
+         {-1, 0},
+         ball({0, 0}, {3, 4}, 1),
+         ball({2, 0}, {3, 4}, 1),
+         {3, 4},
+         {3, 4}},
         // Unlike bounce, a NaN normal speed runs the response.
-        {"NaN normal speed spoils both", {-1, 0}, ball({0, 0}, {NaN, 0}, 1),
-         ball({2, 0}, {0, 0}, 1), {NaN, NaN}, {NaN, NaN}},
+        {"NaN normal speed spoils both",
+         {-1, 0},
+         ball({0, 0}, {NaN, 0}, 1),
+         ball({2, 0}, {0, 0}, 1),
+         {NaN, NaN},
+         {NaN, NaN}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -6,7 +6,6 @@
 #include "tests/simulation/SimFixtures.h"
 
 using namespace simtest;
-using testbits::from_bits;
 
 namespace {
 
@@ -20,21 +19,42 @@ TEST(SeparatePair, SplitsTheDepthByInverseMass) {
         Vec want_a;
         Vec want_b;
     } cases[] = {
-        {"equal circles along x", ball({0, 0}, rest, 1), ball({1.5f, 0}, rest, 1), {-0.25f, 0},
+        {"equal circles along x",
+         ball({0, 0}, rest, 1),
+         ball({1.5f, 0}, rest, 1),
+         {-0.25f, 0},
          {1.75f, 0}},
-        {"through the corner region", ball({0, 0}, rest, 5), ball({3, 4}, rest, 5), {-1.5f, -2},
+        {"through the corner region",
+         ball({0, 0}, rest, 5),
+         ball({3, 4}, rest, 5),
+         {-1.5f, -2},
          {4.5f, 6}},
         // 1 - sA, not invB / (invA + invB): that would give 1.45999992.
-        {"light box and heavy box", crate({0, 0}, rest, 1, 1), crate({1.4f, 0.25f}, rest, 3, 3),
-         {-0.54f, 0}, {1.46f, 0.25f}},
+        {"light box and heavy box",
+         crate({0, 0}, rest, 1, 1),
+         crate({1.4f, 0.25f}, rest, 3, 3),
+         {-0.54f, 0},
+         {1.46f, 0.25f}},
         {"touching: unchanged", ball({0, 0}, rest, 1), ball({2, 0}, rest, 1), {0, 0}, {2, 0}},
-        {"overlap within touch_eps: unchanged", ball({0, 0}, rest, 1), ball({1.9995f, 0}, rest, 1),
-         {0, 0}, {1.9995f, 0}},
-        {"circles at one place part along +y", ball({0, 0}, rest, 1), ball({0, 0}, rest, 1),
-         {0, 1}, {0, -1}},
-        {"tall boxes at one place part along +x", crate({0, 0}, rest, 2, 4),
-         crate({0, 0}, rest, 2, 4), {1, 0}, {-1, 0}},
-        {"two points at one place stay", ball({3, 3}, rest, 0), ball({3, 3}, rest, 0), {3, 3},
+        {"overlap within touch_eps: unchanged",
+         ball({0, 0}, rest, 1),
+         ball({1.9995f, 0}, rest, 1),
+         {0, 0},
+         {1.9995f, 0}},
+        {"circles at one place part along +y",
+         ball({0, 0}, rest, 1),
+         ball({0, 0}, rest, 1),
+         {0, 1},
+         {0, -1}},
+        {"tall boxes at one place part along +x",
+         crate({0, 0}, rest, 2, 4),
+         crate({0, 0}, rest, 2, 4),
+         {1, 0},
+         {-1, 0}},
+        {"two points at one place stay",
+         ball({3, 3}, rest, 0),
+         ball({3, 3}, rest, 0),
+         {3, 3},
          {3, 3}},
     };
     for (const auto& c : cases) {
@@ -74,8 +94,7 @@ TEST(SeparatePair, IndexOutsideTheListChangesNothing) {
     const std::vector<Body> bodies = {ball({0, 0}, rest, 1), ball({1.5f, 0}, rest, 1)};
     const std::int64_t bad[][2] = {{-1, 1}, {0, 2}, {2, 0}, {0, -1}};
     for (const auto& ij : bad) {
-        EXPECT_SAME_BODIES(separate_pair(bodies, ij[0], ij[1]), bodies)
-            << ij[0] << ", " << ij[1];
+        EXPECT_SAME_BODIES(separate_pair(bodies, ij[0], ij[1]), bodies) << ij[0] << ", " << ij[1];
     }
     EXPECT_TRUE(separate_pair({}, 0, 1).empty());
 }
@@ -86,8 +105,7 @@ TEST(SeparateObjects, OnePassInLexicographicOrder) {
     const std::vector<Body> out = separate_objects(row);
     // (0, 1) parts the first two, (0, 2) finds no overlap, (1, 2) parts the
     // last two, leaving the first two overlapping again.
-    EXPECT_SAME_BODIES(out, (std::vector<Body>{ball({-0.5f, 0}, rest, 1),
-                                               ball({0.75f, 0}, rest, 1),
+    EXPECT_SAME_BODIES(out, (std::vector<Body>{ball({-0.5f, 0}, rest, 1), ball({0.75f, 0}, rest, 1),
                                                ball({2.75f, 0}, rest, 1)}));
     const std::vector<Body> one = {ball({0, 0}, rest, 1)};
     EXPECT_SAME_BODIES(separate_objects(one), one);

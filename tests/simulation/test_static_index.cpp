@@ -284,7 +284,7 @@ void expect_same_pushes(const std::vector<StaticBody>& statics, const std::vecto
     for (std::size_t i = 0; i < bodies.size(); ++i) {
         const Body want = depenetrate_all(statics, bodies[i]);
         const Body got = depenetrate_all(d, bodies[i]);
-        EXPECT_SAME_BODY(got, want) << "body " << i << ": " << show(bodies[i]);
+        EXPECT_SAME_BODY(got, want) << "body " << i << ": " << testbits::show(bodies[i]);
         if (moved(want, bodies[i])) {
             ++pushed.bodies;
             // A second pass moving it again shows a chain of pushes.
@@ -377,7 +377,7 @@ TEST(IndexedDepenetration, ThinRotatedBoxesFarFromTheOriginPushFromOutsideTheirB
          crate({-2450.16528f, -383679.906f}, {0, 1}, 0.00808961969f, 0.0027677461f)},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(show(c.b));
+        SCOPED_TRACE(testbits::show(c.b));
         ASSERT_TRUE(push_out(c.s, c.b).has_value());
         const bounds::Half sh = bounds::static_box_half(c.s);
         const bounds::Half bh = bounds::body_half_extents(c.b.shape);

@@ -20,13 +20,14 @@ const std::vector<StaticBody> walls = {{{10, 0}, Box{2, 40}, {1.0f, 1.0f}},
                                        {{-10, 0}, Box{2, 40}, {1.0f, 1.0f}}};
 
 TEST(UpdateList, FreeFlightThenGravity) {
+    // Far from the floor: each body moves by dt60 * vel, then its vertical
+    // speed gains one_step_fall (-2.3 + 0.1635, 0.3 + 0.1635).
     const std::vector<Body> bodies = {ball({1.25f, -3}, {0.7f, -2.3f}),
                                       crate({-4, 2}, {-1.1f, 0.3f}, 1, 2)};
-    const std::vector<Body> out = update_list(dt60, g, {floor_box()}, bodies);
-    ASSERT_EQ(out.size(), bodies.size());
-    for (std::size_t k = 0; k < bodies.size(); ++k) {
-        EXPECT_SAME_BODY(out[k], grav(dt60, g, move(dt60, bodies[k])));
-    }
+    EXPECT_SAME_BODIES(
+        update_list(dt60, g, {floor_box()}, bodies),
+        (std::vector<Body>{ball({1.26166666f, -3.03833342f}, {0.7f, -2.13649988f}),
+                           crate({-4.01833344f, 2.00500011f}, {-1.1f, 0.463500023f}, 1, 2)}));
     EXPECT_TRUE(update_list(dt60, g, {floor_box()}, {}).empty());
 }
 
@@ -63,7 +64,7 @@ TEST(UpdateList, RestingBodyNeitherSinksNorDrifts) {
             // Each step's gravity is taken back by the contact of the next.
             Body want = start[0];
             want.vel = {0, one_step_fall};
-            ASSERT_PRED_FORMAT2(::simtest::SameBody, bodies[0], want) << "step " << step;
+            ASSERT_PRED_FORMAT2(::testbits::Same<Body>, bodies[0], want) << "step " << step;
         }
     }
 }
@@ -129,12 +130,14 @@ TEST(UpdateList, PreparationAndGravityRunForAnyTimeStep) {
         float dt;
         std::vector<Body> want;
     } cases[] = {
-        {"dt 0", 0.0f,
+        {"dt 0",
+         0.0f,
          {ball({0, 8.5f}, {2, 0}), ball({-0.25f, 0}, {0, 0}, 1), ball({1.75f, 0}, {0, 0}, 1)}},
-        {"negative dt: gravity acts upward", -0.5f,
-         {ball({0, 8.5f}, {2, -4}), ball({-0.25f, 0}, {0, -4}, 1),
-          ball({1.75f, 0}, {0, -4}, 1)}},
-        {"NaN dt: free flight by NaN", NaN,
+        {"negative dt: gravity acts upward",
+         -0.5f,
+         {ball({0, 8.5f}, {2, -4}), ball({-0.25f, 0}, {0, -4}, 1), ball({1.75f, 0}, {0, -4}, 1)}},
+        {"NaN dt: free flight by NaN",
+         NaN,
          {ball({NaN, NaN}, {2, NaN}), ball({NaN, NaN}, {0, NaN}, 1),
           ball({NaN, NaN}, {0, NaN}, 1)}},
     };
@@ -158,8 +161,7 @@ TEST(Simulate, BudgetAndRemainingTimeEndTheLoop) {
         {"one event, then through the other wall", 1, 2.0f, ball({-15, 0}, {-16, 0})},
         {"two events", 2, 2.0f, ball({-2, 0}, {16, 0})},
         {"budget to spare", 8, 2.0f, ball({-2, 0}, {16, 0})},
-        {"event at the very end: no free flight after it", 8, 0.53125f,
-         ball({8.5f, 0}, {-16, 0})},
+        {"event at the very end: no free flight after it", 8, 0.53125f, ball({8.5f, 0}, {-16, 0})},
         {"no time", 8, 0.0f, b},
         {"negative time", 8, -1.0f, b},
     };
@@ -182,8 +184,12 @@ TEST(SolveContacts, PassesResolveEverythingFoundThenLookAgain) {
         std::int64_t passes;
         float lower;
         float upper;
-    } cases[] = {{0, 1, 2},           {1, 1, 1},           {2, 0, 1},
-                 {10, 0, 0.0625f},    {11, 0.03125f, 0.03125f}, {30, 0.03125f, 0.03125f}};
+    } cases[] = {{0, 1, 2},
+                 {1, 1, 1},
+                 {2, 0, 1},
+                 {10, 0, 0.0625f},
+                 {11, 0.03125f, 0.03125f},
+                 {30, 0.03125f, 0.03125f}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.passes);
         const std::vector<Body> out = solve_contacts(c.passes, {floor_box()}, bodies);
