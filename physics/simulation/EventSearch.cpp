@@ -44,9 +44,19 @@ constexpr std::uint32_t max_moves = 256;
 // left, which loses up to half a unit in the last place per event.
 constexpr double horizon_slack = 1e-3;
 
-// Times of the step are compared in double with this much to spare, far more
-// than the rounding of adding a few of them.
-constexpr double time_slack = 1e-12;
+// Times of the step are sums of two doubles, now plus a time from now, which
+// round by at most half a unit in the last place, 2^-53 of the sum: a bound
+// is moved down and a limit up by far more. A sum with 0 is exact and needs
+// none, so a pair in contact now has its bound at now exactly and ties with
+// an event at time 0 are never lost to the slack.
+double bound_at(double now, double t) {
+    const double at = now + t;
+    return t == 0 ? at : at - 0x1p-50 * at;
+}
+double limit_at(double now, double t) {
+    const double at = now + t;
+    return t == 0 ? at : at + 0x1p-50 * (std::fabs(now) + std::fabs(t));
+}
 
 double typical(std::vector<double>& sample) {
     if (sample.empty()) {
@@ -393,7 +403,7 @@ double EventSearch::static_bound(std::size_t i, std::size_t s) const {
     };
     const double t = std::max(axis(b.pos.x, b.vel.x, ox_[i], sx_[s], shx_[s]),
                               axis(b.pos.y, b.vel.y, oy_[i], sy_[s], shy_[s]));
-    return t == never ? never : (now_ + t) - time_slack * (now_ + t) - 1e-300;
+    return t == never ? never : bound_at(now_, t);
 }
 
 double EventSearch::pair_bound(std::size_t i, std::size_t j) const {
@@ -413,7 +423,7 @@ double EventSearch::pair_bound(std::size_t i, std::size_t j) const {
     };
     const double t = std::max(axis(a.pos.x, b.pos.x, a.vel.x, b.vel.x),
                               axis(a.pos.y, b.pos.y, a.vel.y, b.vel.y));
-    return t == never ? never : (now_ + t) - time_slack * (now_ + t) - 1e-300;
+    return t == never ? never : bound_at(now_, t);
 }
 
 bool EventSearch::always_static(std::size_t i, std::size_t s) const {
@@ -729,7 +739,7 @@ bool EventSearch::update(float span, const std::vector<Body>& bodies,
     if (!(horizon_ <= tame_limit)) {
         horizon_ = std::max(s, 0.0) + static_cast<double>(same_time);
     }
-    const double until = now_ + std::max(s, 0.0) + time_slack * (now_ + std::fabs(s)) + 1e-300;
+    const double until = limit_at(now_, std::max(s, 0.0));
     if (!ready_ || n != expect_.size()) {
         rebuild(bodies);
         compare_all_ = false;
@@ -869,7 +879,7 @@ void EventSearch::search(float span, const std::vector<Body>& bodies,
         return;
     }
     const double s = static_cast<double>(span);
-    const double limit = (now_ + s) + time_slack * (now_ + std::fabs(s)) + 1e-300;
+    const double limit = limit_at(now_, s);
     const auto emit_static = [&](const StaticRec& r) {
         out.push_back(StaticEvent{static_cast<std::int64_t>(r.i), r.hit, statics_[r.s]});
     };
@@ -1001,8 +1011,7 @@ std::optional<Event> EventSearch::earliest(float span, const std::vector<Body>& 
         return physics2d::earliest(all);
     }
     const double s = static_cast<double>(span);
-    const auto slack = [&](double t) { return time_slack * (now_ + std::fabs(t)) + 1e-300; };
-    const double limit = (now_ + s) + slack(s);
+    const double limit = limit_at(now_, s);
     // The best so far: its time and its place in the order of the events
     // (static records first, both lists in order).
     bool found = false;
@@ -1049,13 +1058,18 @@ std::optional<Event> EventSearch::earliest(float span, const std::vector<Body>& 
     const auto bound_of = [&](std::uint32_t k) {
         return k < statics_end ? static_recs_[k].bound : pair_recs_[k - statics_end].bound;
     };
-    std::sort(pending_.begin(), pending_.end(),
-              [&](std::uint32_t a, std::uint32_t b) { return bound_of(a) < bound_of(b); });
+    // Ordering by bound pays where it lets most of the pending pairs go
+    // untested: when nearly all are near (a crowd, or just after the bodies
+    // were started), they are all tested, in list order, as a plain search.
+    const bool by_bound = 4 * pending_.size() < 3 * (static_recs_.size() + pair_recs_.size());
+    if (by_bound) {
+        std::sort(pending_.begin(), pending_.end(),
+                  [&](std::uint32_t a, std::uint32_t b) { return bound_of(a) < bound_of(b); });
+    }
     for (const std::uint32_t k : pending_) {
         // Beyond the best time, a pair can neither be earlier nor tie.
-        if (found) {
-            const double b = static_cast<double>(best_t);
-            if (bound_of(k) > (now_ + b) + slack(b)) {
+        if (by_bound && found) {
+            if (bound_of(k) > limit_at(now_, static_cast<double>(best_t))) {
                 break;
             }
         }

@@ -199,3 +199,47 @@ TEST(EventSearch, WholeStepsMatchAllPairs) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(EventSearch, APairInContactIsTestedForATieAtTimeZero) {
+    // Two balls resting on the floor and pressing into it: both hit at time
+    // 0, and the first in the list order must win. The first one changes (one
+    // bit of its velocity), so its pair waits with a bound while the second's
+    // known hit already sets the best time to 0: the bound of a pair in
+    // contact is the present time exactly, and a bound one unit in the last
+    // place later would skip the tie.
+    const std::vector<StaticBody> statics = {floor_box()};
+    const struct {
+        const char* what;
+        float advance;  // flown before the change, 0: none
+    } cases[] = {{"at the start of the step", 0.0f}, {"after flying a while", 1.0f / 60.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<Body> bodies = {ball({0, 8.5f}, {0, 2.0f}), ball({3, 8.5f}, {0, 2.0f})};
+        EventSearch search(statics, 0);
+        std::vector<Event> got;
+        if (c.advance > 0) {
+            // Resting first, so that the flight leaves them in contact.
+            bodies[0].vel = {0, 0};
+            bodies[1].vel = {0, 0};
+            search.events(same_time, bodies, got);
+            for (Body& b : bodies) {
+                b = move(c.advance, b);
+            }
+            search.advanced(c.advance, 0.5f);
+            bodies[1].vel = {0, 2.0f};
+        }
+        search.events(same_time, bodies, got);
+        ASSERT_EQ(got.size(), 1u + (c.advance > 0 ? 0u : 1u));
+        bodies[0].vel.y = std::bit_cast<float>(std::bit_cast<std::uint32_t>(2.0f) + 1);
+        const std::optional<Event> e = search.earliest(0.5f, bodies, nullptr);
+        const std::optional<Event> want = earliest(events_all_pairs(0.5f, statics, bodies));
+        ASSERT_TRUE(want.has_value());
+        ASSERT_TRUE(e.has_value());
+        EXPECT_SAME_EVENTS(std::vector<Event>{*e}, std::vector<Event>{*want});
+        EXPECT_EQ(std::get<StaticEvent>(*e).i, 0);
+    }
+}
+
+}  // namespace
