@@ -83,12 +83,12 @@ bool BroadPhase::boxes_meet(std::size_t a, double ax, double ay, std::size_t b, 
 // ---------------------------------------------------------------------------
 // The separation pass.
 
-void BroadPhase::separate_objects(std::vector<Body>& bodies) {
+bool BroadPhase::separate_objects(std::vector<Body>& bodies) {
     const std::size_t n = bodies.size();
     if (n < all_pairs_below_ || n < 2) {
-        in_place::separate_objects_all_pairs(bodies);
-        return;
+        return in_place::separate_objects_all_pairs(bodies);
     }
+    bool moved = false;
     x_.resize(n);
     y_.resize(n);
     hx_.resize(n);
@@ -129,6 +129,7 @@ void BroadPhase::separate_objects(std::vector<Body>& bodies) {
             if (!detail::separate_at(bodies, i, j)) {
                 continue;
             }
+            moved = true;
             refile(i, bodies);
             refile(j, bodies);
             // The later bodies have not moved since the gathering; while body
@@ -142,6 +143,7 @@ void BroadPhase::separate_objects(std::vector<Body>& bodies) {
             }
         }
     }
+    return moved;
 }
 
 void BroadPhase::gather(std::size_t i, std::size_t from, const std::vector<Body>& bodies) {

@@ -32,8 +32,8 @@ public:
 
     // One separation pass of separate_objects over bodies, in place: the pairs
     // that can overlap are separated in lexicographic order, each on the
-    // positions that the pairs before it left.
-    void separate_objects(std::vector<Body>& bodies);
+    // positions that the pairs before it left. Whether any pair moved.
+    bool separate_objects(std::vector<Body>& bodies);
 
 private:
     enum class Kind : std::uint8_t { grid, big, wild };

@@ -53,13 +53,15 @@ void separate_pair(std::vector<Body>& bodies, std::int64_t i, std::int64_t j) {
 
 void separate_objects(std::vector<Body>& bodies, BroadPhase& bp) { bp.separate_objects(bodies); }
 
-void separate_objects_all_pairs(std::vector<Body>& bodies) {
+bool separate_objects_all_pairs(std::vector<Body>& bodies) {
     const std::size_t n = bodies.size();
+    bool moved = false;
     for (std::size_t i = 0; i + 1 < n; ++i) {
         for (std::size_t j = i + 1; j < n; ++j) {
-            detail::separate_at(bodies, i, j);
+            moved = detail::separate_at(bodies, i, j) || moved;
         }
     }
+    return moved;
 }
 
 }  // namespace in_place

@@ -35,8 +35,8 @@ namespace in_place {
 void separate_pair(std::vector<Body>& bodies, std::int64_t i, std::int64_t j);
 // separate_objects on the caller's list, with the grid's buffers in bp.
 void separate_objects(std::vector<Body>& bodies, BroadPhase& bp);
-// separate_objects_all_pairs on the caller's list.
-void separate_objects_all_pairs(std::vector<Body>& bodies);
+// separate_objects_all_pairs on the caller's list; whether any pair moved.
+bool separate_objects_all_pairs(std::vector<Body>& bodies);
 }  // namespace in_place
 
 namespace detail {

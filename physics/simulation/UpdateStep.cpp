@@ -1,5 +1,7 @@
 #include "physics/simulation/UpdateStep.h"
 
+#include <bit>
+#include <cstdint>
 #include <limits>
 #include <variant>
 
@@ -18,19 +20,28 @@ namespace {
 // or from every static body in turn. The results are the same.
 struct IndexedPushes {
     IndexedDepenetration& d;
-    void each(std::vector<Body>& bodies) {
+    // Whether any body's position or velocity bits changed.
+    bool each(std::vector<Body>& bodies) {
+        bool changed = false;
         for (Body& b : bodies) {
+            const Body before = b;
             b = depenetrate_all(d, b);
+            changed = changed || std::bit_cast<std::uint64_t>(before.pos) !=
+                                     std::bit_cast<std::uint64_t>(b.pos) ||
+                      std::bit_cast<std::uint64_t>(before.vel) !=
+                          std::bit_cast<std::uint64_t>(b.vel);
         }
+        return changed;
     }
 };
 
 struct AllPushes {
     const std::vector<StaticBody>& statics;
-    void each(std::vector<Body>& bodies) {
+    bool each(std::vector<Body>& bodies) {
         for (Body& b : bodies) {
             b = depenetrate_all(statics, b);
         }
+        return true;  // the reference never skips a round
     }
 };
 
@@ -88,9 +99,9 @@ struct GridSearch {
             written.push_back(static_cast<std::uint32_t>(i));
         }
     }
-    void separate(std::vector<Body>& bodies) {
-        bp.separate_objects(bodies);
+    bool separate(std::vector<Body>& bodies) {
         wrote_all = true;
+        return bp.separate_objects(bodies);
     }
 };
 
@@ -107,7 +118,10 @@ struct AllPairsSearch {
     void wrote_every_body() {}
     void flew(float, float) {}
     void resolved(const Event&) {}
-    void separate(std::vector<Body>& bodies) { in_place::separate_objects_all_pairs(bodies); }
+    bool separate(std::vector<Body>& bodies) {
+        in_place::separate_objects_all_pairs(bodies);
+        return true;  // the reference never skips a round
+    }
 };
 
 template <class Search>
@@ -161,8 +175,13 @@ std::vector<Body> update_with(Search& search, Pushes& pushes, float dt, float g,
     std::vector<Body> out = bodies;
     pushes.each(out);
     for (std::int64_t round = 0; round < separation_rounds; ++round) {
-        search.separate(out);
-        pushes.each(out);
+        const bool separated = search.separate(out);
+        const bool pushed = pushes.each(out);
+        // A round that changed no bit leaves the next one the same list, so
+        // every later round would change nothing either.
+        if (!separated && !pushed) {
+            break;
+        }
     }
     search.wrote_every_body();
     const std::int64_t budget = max_bounces * static_cast<std::int64_t>(bodies.size());
