@@ -9,7 +9,10 @@
 //      long enough for the broad phase's grid to be used); and that
 //      depenetrating each body through the static index gives exactly what
 //      depenetrating it from every static body in turn gives, on the static
-//      bodies repeated over a lattice (enough of them for the index's grids).
+//      bodies repeated over a lattice (enough of them for the index's grids);
+//      and that the event search carried over a sequence of searches, with
+//      the bodies resolved, flown and changed in between, gives the events
+//      and the earliest event of a fresh all-pairs search every time.
 // A broken property aborts with the values involved.
 #include <bit>
 #include <cstdint>
@@ -25,6 +28,8 @@
 #include "bridge/ValueRead.h"
 #include "bridge/ValueWrite.h"
 #include "physics/simulation/Simulation.h"
+#define TESTBITS_NO_GTEST
+#include "tests/support/Bits.h"
 
 using physics2d::Body;
 using physics2d::BodyShape;
@@ -45,44 +50,7 @@ namespace {
     std::abort();
 }
 
-bool same(float a, float b) {
-    return a != a ? b != b : std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
-}
-bool same(Vec a, Vec b) { return same(a.x, b.x) && same(a.y, b.y); }
-bool same(Material a, Material b) { return same(a.friction, b.friction) && same(a.bounce, b.bounce); }
-bool same(const BodyShape& a, const BodyShape& b) {
-    if (a.index() != b.index()) return false;
-    if (const auto* c = std::get_if<Circle>(&a)) return same(c->radius, std::get<Circle>(b).radius);
-    const Box& x = std::get<Box>(a);
-    const Box& y = std::get<Box>(b);
-    return same(x.width, y.width) && same(x.height, y.height);
-}
-bool same(const StaticShape& a, const StaticShape& b) {
-    if (a.index() != b.index()) return false;
-    if (const auto* c = std::get_if<Circle>(&a)) return same(c->radius, std::get<Circle>(b).radius);
-    if (const auto* x = std::get_if<Box>(&a)) {
-        const Box& y = std::get<Box>(b);
-        return same(x->width, y.width) && same(x->height, y.height);
-    }
-    const RotatedBox& x = std::get<RotatedBox>(a);
-    const RotatedBox& y = std::get<RotatedBox>(b);
-    return same(x.width, y.width) && same(x.height, y.height) && same(x.angle, y.angle);
-}
-bool same(const Body& a, const Body& b) {
-    return same(a.pos, b.pos) && same(a.vel, b.vel) && same(a.shape, b.shape) &&
-           same(a.material, b.material);
-}
-bool same(const StaticBody& a, const StaticBody& b) {
-    return same(a.pos, b.pos) && same(a.shape, b.shape) && same(a.material, b.material);
-}
-template <class T>
-bool same(const std::vector<T>& a, const std::vector<T>& b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (!same(a[i], b[i])) return false;
-    }
-    return true;
-}
+using testbits::same;
 
 // The worker never writes static bodies; their text is put together here
 // from the writer's pieces, in the form the host writes them.
@@ -220,6 +188,55 @@ void check_depenetration(const std::vector<StaticBody>& statics, const std::vect
     }
 }
 
+// The event search carried from search to search, on the grid whatever the
+// count of bodies, against a fresh all-pairs search each time: the events and
+// the earliest one, while the bodies are resolved, flown and changed.
+void check_search(const std::vector<StaticBody>& statics, std::vector<Body> bodies,
+                  FuzzedDataProvider& in) {
+    physics2d::EventSearch search(statics, 0);
+    std::vector<physics2d::Event> got;
+    float left = 1.0f / 60.0f;
+    for (int k = 0; k < 6 && !bodies.empty(); ++k) {
+        const float span = in.ConsumeBool() ? physics2d::same_time : in.ConsumeBool() ? left : pick_float(in);
+        const std::vector<physics2d::Event> want = physics2d::events_all_pairs(span, statics, bodies);
+        std::string world;
+        if (in.ConsumeBool()) {
+            search.events(span, bodies, got);
+            if (!same(got, want)) {
+                write_any(world, statics);
+                fail("the carried event search differs from the all-pairs search", write_value(bodies), world);
+            }
+        } else {
+            const std::optional<physics2d::Event> e = search.earliest(span, bodies, nullptr);
+            if (!same(e, physics2d::earliest(want))) {
+                write_any(world, statics);
+                fail("the carried earliest event differs from the all-pairs one", write_value(bodies), world);
+            }
+        }
+        switch (in.ConsumeIntegralInRange<int>(0, 2)) {
+            case 0:  // a contact pass
+                for (const physics2d::Event& e : want) {
+                    physics2d::in_place::resolve(e, bodies);
+                }
+                break;
+            case 1: {  // the loop's flight to its earliest event
+                const std::optional<physics2d::Event> e = physics2d::earliest(want);
+                const float t = e ? physics2d::event_time(*e) : pick_float(in);
+                for (Body& b : bodies) b = physics2d::move(t, b);
+                left = left - t;
+                search.advanced(t, left);
+                if (e) physics2d::in_place::resolve(*e, bodies);
+                break;
+            }
+            default: {  // one body changed at will
+                const std::size_t i = in.ConsumeIntegralInRange<std::size_t>(0, bodies.size() - 1);
+                bodies[i] = pick_body(in);
+                break;
+            }
+        }
+    }
+}
+
 void check_update(FuzzedDataProvider& in) {
     const float dt = in.ConsumeBool() ? 1.0f / 60.0f : pick_float(in);
     const float g = in.ConsumeBool() ? 9.81f : pick_float(in);
@@ -243,6 +260,7 @@ void check_update(FuzzedDataProvider& in) {
         fail("update_list differs from the all-pairs search", write_value(bodies), world);
     }
     check_depenetration(statics, bodies, pick_float(in));
+    check_search(statics, bodies, in);
 }
 
 }  // namespace

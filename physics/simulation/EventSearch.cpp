@@ -128,8 +128,8 @@ void EventSearch::bind_statics() {
     for (std::size_t s = 0; s < m; ++s) {
         const StaticBody& sb = statics_[s];
         const Half h = static_half_extents(sb.shape);
-        sx_[s] = sb.pos.x;
-        sy_[s] = sb.pos.y;
+        sx_[s] = static_cast<double>(sb.pos.x);
+        sy_[s] = static_cast<double>(sb.pos.y);
         shx_[s] = h.x;
         shy_[s] = h.y;
         skind_[s] = tame(h.x) && tame(h.y) && tame(sx_[s]) && tame(sy_[s]) ? Kind::grid
@@ -219,10 +219,10 @@ void EventSearch::start(std::size_t i, const Body& b) {
 
 EventSearch::PathBox EventSearch::path_box(std::size_t i, const Body& b, bool skin) const {
     const double h = horizon_;
-    const double x = b.pos.x;
-    const double y = b.pos.y;
-    const double vx = b.vel.x;
-    const double vy = b.vel.y;
+    const double x = static_cast<double>(b.pos.x);
+    const double y = static_cast<double>(b.pos.y);
+    const double vx = static_cast<double>(b.vel.x);
+    const double vy = static_cast<double>(b.vel.y);
     const double speed = std::sqrt(vx * vx + vy * vy);
     PathBox box{};
     // The path of the centre over the horizon, as a box.
@@ -401,8 +401,9 @@ double EventSearch::static_bound(std::size_t i, std::size_t s) const {
                          sweep_margin * (std::fabs(d) + far + own + chalf) + 2.0 * drift_[i];
         return entry(d, v, own + chalf + m);
     };
-    const double t = std::max(axis(b.pos.x, b.vel.x, ox_[i], sx_[s], shx_[s]),
-                              axis(b.pos.y, b.vel.y, oy_[i], sy_[s], shy_[s]));
+    const auto d = [](float f) { return static_cast<double>(f); };
+    const double t = std::max(axis(d(b.pos.x), d(b.vel.x), ox_[i], sx_[s], shx_[s]),
+                              axis(d(b.pos.y), d(b.vel.y), oy_[i], sy_[s], shy_[s]));
     return t == never ? never : bound_at(now_, t);
 }
 
@@ -421,8 +422,9 @@ double EventSearch::pair_bound(std::size_t i, std::size_t j) const {
                          2.0 * (drift_[i] + drift_[j]);
         return entry(d, u, w * (1.0 + relative_margin) + m);
     };
-    const double t = std::max(axis(a.pos.x, b.pos.x, a.vel.x, b.vel.x),
-                              axis(a.pos.y, b.pos.y, a.vel.y, b.vel.y));
+    const auto d = [](float f) { return static_cast<double>(f); };
+    const double t = std::max(axis(d(a.pos.x), d(b.pos.x), d(a.vel.x), d(b.vel.x)),
+                              axis(d(a.pos.y), d(b.pos.y), d(a.vel.y), d(b.vel.y)));
     return t == never ? never : bound_at(now_, t);
 }
 

@@ -16,28 +16,12 @@ namespace simtest {
 
 inline ::testing::AssertionResult SameEvents(const char* ea, const char* eb, const std::vector<Event>& a,
                                       const std::vector<Event>& b) {
-    using testbits::same;
     if (a.size() != b.size()) {
         return ::testing::AssertionFailure()
                << ea << " has " << a.size() << " events, " << eb << " " << b.size();
     }
     for (std::size_t k = 0; k < a.size(); ++k) {
-        bool ok = a[k].index() == b[k].index();
-        if (ok && a[k].index() == 0) {
-            const auto& x = std::get<StaticEvent>(a[k]);
-            const auto& y = std::get<StaticEvent>(b[k]);
-            ok = x.i == y.i && same(x.hit.t, y.hit.t) && same(x.hit.normal.x, y.hit.normal.x) &&
-                 same(x.hit.normal.y, y.hit.normal.y) && same(x.hit.pos.x, y.hit.pos.x) &&
-                 same(x.hit.pos.y, y.hit.pos.y) && same(x.s.pos.x, y.s.pos.x) &&
-                 same(x.s.pos.y, y.s.pos.y) && x.s.shape.index() == y.s.shape.index() &&
-                 same(x.s.material.friction, y.s.material.friction) &&
-                 same(x.s.material.bounce, y.s.material.bounce);
-        } else if (ok) {
-            const auto& x = std::get<PairEvent>(a[k]);
-            const auto& y = std::get<PairEvent>(b[k]);
-            ok = x.i == y.i && x.j == y.j && same(x.t, y.t) && same(x.normal.x, y.normal.x) &&
-                 same(x.normal.y, y.normal.y);
-        }
+        const bool ok = testbits::same(a[k], b[k]);
         if (!ok) {
             return ::testing::AssertionFailure() << ea << " and " << eb << " differ at event " << k;
         }

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "physics/Physics2D.h"
+#include "physics/simulation/Event.h"
 
 namespace testbits {
 
@@ -84,6 +85,21 @@ inline bool same(const PushOut& a, const PushOut& b) {
 }
 inline bool same(const GroundContact& a, const GroundContact& b) {
     return same(a.nx, b.nx) && same(a.ny, b.ny) && same(a.friction, b.friction);
+}
+inline bool same(const physics2d::StaticEvent& a, const physics2d::StaticEvent& b) {
+    return a.i == b.i && same(a.hit, b.hit) && same(a.s, b.s);
+}
+inline bool same(const physics2d::PairEvent& a, const physics2d::PairEvent& b) {
+    return a.i == b.i && a.j == b.j && same(a.t, b.t) && same(a.normal, b.normal);
+}
+inline bool same(const physics2d::Event& a, const physics2d::Event& b) {
+    if (a.index() != b.index()) {
+        return false;
+    }
+    if (const auto* x = std::get_if<physics2d::StaticEvent>(&a)) {
+        return same(*x, std::get<physics2d::StaticEvent>(b));
+    }
+    return same(std::get<physics2d::PairEvent>(a), std::get<physics2d::PairEvent>(b));
 }
 // Both absent, or both present with the same value.
 template <class T>
