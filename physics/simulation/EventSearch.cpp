@@ -238,7 +238,7 @@ EventSearch::PathBox EventSearch::path_box(std::size_t i, const Body& b, bool sk
     if (skin) {
         // Room for the path to turn: a body that bounces or stops soon
         // after its start mostly stays inside, and keeps its pairs.
-        const double room = skin_share * box.reach + speed * h;
+        const double room = skin_share * box.reach + 2.0 * speed * h;
         box.hx += room;
         box.hy += room;
     }
@@ -701,9 +701,11 @@ void EventSearch::advanced(float t, float time_left) {
         return;
     }
     for (std::size_t i = 0; i < expect_.size(); ++i) {
-        const Body moved = move(t, expect_[i]);
-        if (!same_bits(moved, expect_[i])) {
-            expect_[i] = moved;
+        // The very move of the caller; it changes the position only.
+        Body& e = expect_[i];
+        const Vec p = move(t, e).pos;
+        if (bits(p.x) != bits(e.pos.x) || bits(p.y) != bits(e.pos.y)) {
+            e.pos = p;
             ++version_[i];
         }
         ++moves_[i];
