@@ -14,6 +14,8 @@
 //      the bodies resolved, flown and changed in between, gives the events
 //      and the earliest event of a fresh all-pairs search every time.
 // A broken property aborts with the values involved.
+#include <fuzzer/FuzzedDataProvider.h>
+
 #include <bit>
 #include <cstdint>
 #include <cstdio>
@@ -22,8 +24,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <fuzzer/FuzzedDataProvider.h>
 
 #include "bridge/ValueRead.h"
 #include "bridge/ValueWrite.h"
@@ -153,9 +153,15 @@ StaticBody pick_static(FuzzedDataProvider& in) {
     const float a = pick_size(in) * 4.0f;
     const float b = pick_size(in);
     switch (in.ConsumeIntegralInRange<int>(0, 2)) {
-    case 0: s.shape = Circle{b}; break;
-    case 1: s.shape = Box{a, b}; break;
-    default: s.shape = RotatedBox{a, b, pick_float(in) * 10.0f}; break;
+        case 0:
+            s.shape = Circle{b};
+            break;
+        case 1:
+            s.shape = Box{a, b};
+            break;
+        default:
+            s.shape = RotatedBox{a, b, pick_float(in) * 10.0f};
+            break;
     }
     s.material = pick_material(in);
     return s;
@@ -197,20 +203,25 @@ void check_search(const std::vector<StaticBody>& statics, std::vector<Body> bodi
     std::vector<physics2d::Event> got;
     float left = 1.0f / 60.0f;
     for (int k = 0; k < 6 && !bodies.empty(); ++k) {
-        const float span = in.ConsumeBool() ? physics2d::same_time : in.ConsumeBool() ? left : pick_float(in);
-        const std::vector<physics2d::Event> want = physics2d::events_all_pairs(span, statics, bodies);
+        const float span = in.ConsumeBool()   ? physics2d::same_time
+                           : in.ConsumeBool() ? left
+                                              : pick_float(in);
+        const std::vector<physics2d::Event> want =
+            physics2d::events_all_pairs(span, statics, bodies);
         std::string world;
         if (in.ConsumeBool()) {
             search.events(span, bodies, got);
             if (!same(got, want)) {
                 write_any(world, statics);
-                fail("the carried event search differs from the all-pairs search", write_value(bodies), world);
+                fail("the carried event search differs from the all-pairs search",
+                     write_value(bodies), world);
             }
         } else {
             const std::optional<physics2d::Event> e = search.earliest(span, bodies, nullptr);
             if (!same(e, physics2d::earliest(want))) {
                 write_any(world, statics);
-                fail("the carried earliest event differs from the all-pairs one", write_value(bodies), world);
+                fail("the carried earliest event differs from the all-pairs one",
+                     write_value(bodies), world);
             }
         }
         switch (in.ConsumeIntegralInRange<int>(0, 2)) {
@@ -248,7 +259,8 @@ void check_update(FuzzedDataProvider& in) {
     const std::vector<Body> after = physics2d::update_list(dt, g, statics, bodies);
     if (after.size() != bodies.size()) fail("update_list changed the length", write_value(bodies));
     for (std::size_t i = 0; i < bodies.size(); ++i) {
-        if (!same(after[i].shape, bodies[i].shape) || !same(after[i].material, bodies[i].material)) {
+        if (!same(after[i].shape, bodies[i].shape) ||
+            !same(after[i].material, bodies[i].material)) {
             std::string world;
             write_any(world, statics);
             fail("update_list changed a shape or material", write_value(bodies), world);

@@ -109,8 +109,8 @@ bool BroadPhase::separate_objects(std::vector<Body>& bodies) {
             ex = std::fabs(static_cast<double>(box.width)) / 2.0;
             ey = std::fabs(static_cast<double>(box.height)) / 2.0;
         }
-        x_[k] = b.pos.x;
-        y_[k] = b.pos.y;
+        x_[k] = static_cast<double>(b.pos.x);
+        y_[k] = static_cast<double>(b.pos.y);
         hx_[k] = grown(ex);
         hy_[k] = grown(ey);
         size_kind_[k] = hx_[k] <= tame_limit && hy_[k] <= tame_limit ? Kind::grid : Kind::wild;
@@ -149,8 +149,8 @@ bool BroadPhase::separate_objects(std::vector<Body>& bodies) {
 void BroadPhase::gather(std::size_t i, std::size_t from, const std::vector<Body>& bodies) {
     const std::size_t n = bodies.size();
     cand_.clear();
-    qx_ = bodies[i].pos.x;
-    qy_ = bodies[i].pos.y;
+    qx_ = static_cast<double>(bodies[i].pos.x);
+    qy_ = static_cast<double>(bodies[i].pos.y);
     gathered_all_ = kind_[i] == Kind::wild;
     if (gathered_all_) {
         for (std::size_t j = from; j < n; ++j) {
@@ -160,7 +160,8 @@ void BroadPhase::gather(std::size_t i, std::size_t from, const std::vector<Body>
     }
     const auto near = [&](std::size_t j) {
         const Vec p = bodies[j].pos;
-        return boxes_meet(i, qx_, qy_, j, p.x, p.y, slack_);
+        return boxes_meet(i, qx_, qy_, j, static_cast<double>(p.x), static_cast<double>(p.y),
+                          slack_);
     };
     if (kind_[i] == Kind::big) {
         for (std::size_t j = from; j < n; ++j) {
@@ -191,8 +192,8 @@ void BroadPhase::gather(std::size_t i, std::size_t from, const std::vector<Body>
 }
 
 void BroadPhase::refile(std::size_t k, const std::vector<Body>& bodies) {
-    const double x = bodies[k].pos.x;
-    const double y = bodies[k].pos.y;
+    const double x = static_cast<double>(bodies[k].pos.x);
+    const double y = static_cast<double>(bodies[k].pos.y);
     Kind kind = size_kind_[k];
     if (kind != Kind::wild && !(tame(x) && tame(y))) {
         kind = Kind::wild;

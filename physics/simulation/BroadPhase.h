@@ -20,7 +20,7 @@ namespace physics2d {
 // are tested against everything; bodies much larger than the typical one are
 // kept out of the grid and tested against every body by their box.
 class BroadPhase {
-public:
+   public:
     // Below this many bodies the all-pairs pass is faster than building a
     // grid.
     static constexpr std::size_t default_all_pairs_below = 16;
@@ -35,7 +35,7 @@ public:
     // positions that the pairs before it left. Whether any pair moved.
     bool separate_objects(std::vector<Body>& bodies);
 
-private:
+   private:
     enum class Kind : std::uint8_t { grid, big, wild };
 
     void classify(std::size_t objects);

@@ -100,9 +100,9 @@ IndexedDepenetration::IndexedDepenetration(const std::vector<StaticBody>& static
         const auto& rb = std::get<RotatedBox>(sb.shape);
         const double w = std::fabs(static_cast<double>(rb.width));
         const double h = std::fabs(static_cast<double>(rb.height));
-        limit[s] = bounds::thick_limit(std::min(w, h), w + h,
-                                       std::fabs(static_cast<double>(sb.pos.x)) +
-                                           std::fabs(static_cast<double>(sb.pos.y)));
+        limit[s] = bounds::thick_limit(
+            std::min(w, h), w + h,
+            std::fabs(static_cast<double>(sb.pos.x)) + std::fabs(static_cast<double>(sb.pos.y)));
     }
     std::stable_sort(rotated.begin(), rotated.end(),
                      [&](std::uint32_t a, std::uint32_t b) { return limit[a] < limit[b]; });

@@ -26,12 +26,12 @@ Body depenetrate_all(const std::vector<StaticBody>& statics, const Body& b);
 // an index of them), which must outlive it; the candidate buffers are reused,
 // so one object serves one thread.
 class IndexedDepenetration {
-public:
+   public:
     IndexedDepenetration(const std::vector<StaticBody>& statics, const StaticIndex& index);
 
     Body all(const Body& b);
 
-private:
+   private:
     // Into cand_, the static bodies s >= from that may push b where it is.
     void gather(const Body& b, std::size_t from);
     bool may_push(std::size_t s, const Body& b) const;

@@ -132,8 +132,8 @@ void EventSearch::bind_statics() {
         sy_[s] = static_cast<double>(sb.pos.y);
         shx_[s] = h.x;
         shy_[s] = h.y;
-        skind_[s] = tame(h.x) && tame(h.y) && tame(sx_[s]) && tame(sy_[s]) ? Kind::grid
-                                                                              : Kind::wild;
+        skind_[s] =
+            tame(h.x) && tame(h.y) && tame(sx_[s]) && tame(sy_[s]) ? Kind::grid : Kind::wild;
     }
     sample_.clear();
     const std::size_t stride = std::max<std::size_t>(1, m / size_samples);
@@ -204,13 +204,12 @@ void EventSearch::start(std::size_t i, const Body& b) {
     // in the last place, that is 2^-24 of the magnitudes, which along the
     // horizon stay below |p| + |v| h: so many moves stray at most this far
     // from the exact straight path (doubled, and a floor for subnormals).
-    drift_[i] = static_cast<double>(max_moves + 2) * 0x1p-23 *
-                    (std::fabs(static_cast<double>(b.pos.x)) +
-                     std::fabs(static_cast<double>(b.pos.y)) +
-                     (std::fabs(static_cast<double>(b.vel.x)) +
-                      std::fabs(static_cast<double>(b.vel.y))) *
-                         h) +
-                1e-30;
+    drift_[i] =
+        static_cast<double>(max_moves + 2) * 0x1p-23 *
+            (std::fabs(static_cast<double>(b.pos.x)) + std::fabs(static_cast<double>(b.pos.y)) +
+             (std::fabs(static_cast<double>(b.vel.x)) + std::fabs(static_cast<double>(b.vel.y))) *
+                 h) +
+        1e-30;
     const Half own = body_half_extents(b.shape);
     ox_[i] = own.x;
     oy_[i] = own.y;
@@ -251,7 +250,8 @@ bool EventSearch::holds(std::size_t i, const PathBox& box) const {
     const auto inside = [](double c, double half, double outer_c, double outer_half) {
         return outer_c - outer_half <= c - half && c + half <= outer_c + outer_half;
     };
-    return box.tame && kind_[i] != Kind::wild && inside(box.px, box.hx + ox_[i], px_[i], phx_[i] + ox_[i]) &&
+    return box.tame && kind_[i] != Kind::wild &&
+           inside(box.px, box.hx + ox_[i], px_[i], phx_[i] + ox_[i]) &&
            inside(box.py, box.hy + oy_[i], py_[i], phy_[i] + oy_[i]) &&
            inside(box.px, box.hx + box.reach, px_[i], phx_[i] + reach_[i]) &&
            inside(box.py, box.hy + box.reach, py_[i], phy_[i] + reach_[i]);
@@ -418,8 +418,7 @@ double EventSearch::pair_bound(std::size_t i, std::size_t j) const {
         const double far = (std::fabs(va) + std::fabs(vb)) * h;
         const double m = absolute_margin +
                          2.0 * place_margin * (std::fabs(pa) + std::fabs(pb) + far) +
-                         sweep_margin * (std::fabs(d) + far + w) +
-                         2.0 * (drift_[i] + drift_[j]);
+                         sweep_margin * (std::fabs(d) + far + w) + 2.0 * (drift_[i] + drift_[j]);
         return entry(d, u, w * (1.0 + relative_margin) + m);
     };
     const auto d = [](float f) { return static_cast<double>(f); };
@@ -452,8 +451,8 @@ void EventSearch::pair_up(std::size_t i, const std::vector<Body>& bodies) {
     const auto i32 = static_cast<std::uint32_t>(i);
     const auto add_static = [&](std::size_t s) {
         const double bound = always_static(i, s) ? always : static_bound(i, s);
-        static_new_.push_back(StaticRec{i32, static_cast<std::uint32_t>(s), bound, epoch_[i], 0,
-                                        Known::no, Hit{}});
+        static_new_.push_back(
+            StaticRec{i32, static_cast<std::uint32_t>(s), bound, epoch_[i], 0, Known::no, Hit{}});
     };
 
     // Against the static bodies, in their order.
@@ -558,9 +557,8 @@ void EventSearch::pair_up(std::size_t i, const std::vector<Body>& bodies) {
         }
         const std::uint32_t lo = std::min(i32, j);
         const std::uint32_t hi = std::max(i32, j);
-        const double bound = kind_[i] == Kind::wild || kind_[j] == Kind::wild
-                                 ? always
-                                 : pair_bound(lo, hi);
+        const double bound =
+            kind_[i] == Kind::wild || kind_[j] == Kind::wild ? always : pair_bound(lo, hi);
         pair_new_.push_back(
             PairRec{lo, hi, bound, epoch_[lo], epoch_[hi], 0, 0, Known::no, 0.0f, Vec{0, 0}});
     }
@@ -630,8 +628,8 @@ void EventSearch::refresh(PairRec& r) const {
     if (r.ei != epoch_[r.i] || r.ej != epoch_[r.j]) {
         r.ei = epoch_[r.i];
         r.ej = epoch_[r.j];
-        r.bound = kind_[r.i] == Kind::wild || kind_[r.j] == Kind::wild ? always
-                                                                         : pair_bound(r.i, r.j);
+        r.bound =
+            kind_[r.i] == Kind::wild || kind_[r.j] == Kind::wild ? always : pair_bound(r.i, r.j);
     }
 }
 
@@ -738,8 +736,8 @@ bool EventSearch::update(float span, const std::vector<Body>& bodies,
     // The time left in the step, or the span if longer, and one moment more:
     // the contact passes search within same_time after the loop's search.
     const double left = time_left_known_ ? static_cast<double>(time_left_) : s;
-    horizon_ = (std::max(std::max(left, s), 0.0) + static_cast<double>(same_time)) *
-               (1.0 + horizon_slack);
+    horizon_ =
+        (std::max(std::max(left, s), 0.0) + static_cast<double>(same_time)) * (1.0 + horizon_slack);
     if (!(horizon_ <= tame_limit)) {
         horizon_ = std::max(s, 0.0) + static_cast<double>(same_time);
     }
@@ -797,7 +795,7 @@ bool EventSearch::update(float span, const std::vector<Body>& bodies,
             const Kind old = kind_[i];
             const PathBox box = path_box(i, bodies[i], true);
             set_box(i, box);
-            const Kind kind = !box.tame ? Kind::wild
+            const Kind kind = !box.tame                                           ? Kind::wild
                               : std::max(box.hx, box.hy) + box.reach > big_above_ ? Kind::big
                                                                                   : Kind::grid;
             kind_[i] = old;
@@ -888,8 +886,8 @@ void EventSearch::search(float span, const std::vector<Body>& bodies,
         out.push_back(StaticEvent{static_cast<std::int64_t>(r.i), r.hit, statics_[r.s]});
     };
     const auto emit_pair = [&](const PairRec& r) {
-        out.push_back(PairEvent{static_cast<std::int64_t>(r.i), static_cast<std::int64_t>(r.j),
-                                r.t, r.normal});
+        out.push_back(PairEvent{static_cast<std::int64_t>(r.i), static_cast<std::int64_t>(r.j), r.t,
+                                r.normal});
     };
     if (fast_ok_ && !merged_ && limit <= done_limit_) {
         // Nothing moved and no pair was added since a search that tested

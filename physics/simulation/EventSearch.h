@@ -33,7 +33,7 @@ namespace physics2d {
 // The statics list is bound at construction and must stay as it is while the
 // search is in use (an update step never changes it).
 class EventSearch {
-public:
+   public:
     // Below this many bodies the all-pairs search is cheaper than any
     // bookkeeping.
     static constexpr std::size_t default_all_pairs_below = 16;
@@ -78,7 +78,7 @@ public:
     };
     const Counts& counts() const { return counts_; }
 
-private:
+   private:
     enum class Kind : std::uint8_t { grid, big, wild };
 
     // A pair that may give events, in the order of the events. Its exact
@@ -87,7 +87,7 @@ private:
     struct StaticRec {
         std::uint32_t i;
         std::uint32_t s;
-        double bound;  // no event before this time of the step
+        double bound;      // no event before this time of the step
         std::uint32_t ei;  // the body's epoch when the bound was found
         std::uint32_t vi;
         Known known;
@@ -161,8 +161,8 @@ private:
     double now_ = 0;
     float time_left_ = 0;
     bool time_left_known_ = false;
-    double horizon_ = 0;  // of the bodies started by the present search
-    double min_until_ = 0;  // the earliest end of a body's horizon
+    double horizon_ = 0;        // of the bodies started by the present search
+    double min_until_ = 0;      // the earliest end of a body's horizon
     bool compare_all_ = false;  // bodies may differ from what was told
 
     // Per body: what the search expects of it (its bits when it was started,
@@ -173,9 +173,9 @@ private:
     std::vector<Body> expect_;
     std::vector<std::uint32_t> version_;
     std::vector<std::uint32_t> epoch_;  // changes with every start
-    std::vector<double> until_;  // the horizon's end
+    std::vector<double> until_;         // the horizon's end
     std::vector<std::uint32_t> moves_;
-    std::vector<double> drift_;  // how far float moves may stray from the path
+    std::vector<double> drift_;                // how far float moves may stray from the path
     std::vector<double> px_, py_, phx_, phy_;  // the centre's path, its box
     std::vector<double> ox_, oy_;              // own half extents
     std::vector<double> radius_;               // bounding radius

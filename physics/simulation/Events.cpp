@@ -4,9 +4,9 @@
 #include <cstdint>
 
 #include "physics/collision/Reach.h"
-#include "physics/geometry/Vec.h"
 #include "physics/collision/Sweep.h"
 #include "physics/collision/SweepPair.h"
+#include "physics/geometry/Vec.h"
 #include "physics/simulation/EventSearch.h"
 
 namespace physics2d {

@@ -10,7 +10,7 @@
 namespace physics2d {
 
 class HashGrid {
-public:
+   public:
     // Empties the grid for objects 0 .. objects - 1, with cells of the given
     // side. The table keeps its memory from one reset to the next.
     void reset(std::size_t objects, double cell);
@@ -54,7 +54,7 @@ public:
         }
     }
 
-private:
+   private:
     // A table slot is valid only with the present stamp, so that a reset
     // costs nothing per slot.
     struct Slot {

@@ -21,7 +21,7 @@ namespace physics2d {
 // box is non-finite or huge ("wild": NaN or infinite coordinates, sizes or
 // angles) on a list that every query gives.
 class StaticIndex {
-public:
+   public:
     StaticIndex() = default;
     explicit StaticIndex(const std::vector<StaticBody>& statics) { build(statics); }
 
@@ -45,7 +45,7 @@ public:
     void query(double x, double y, double hx, double hy, std::vector<std::uint32_t>& out,
                std::size_t from = 0) const;
 
-private:
+   private:
     struct Cell {
         std::int64_t cy;
         std::int64_t cx;

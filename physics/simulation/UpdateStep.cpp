@@ -6,10 +6,10 @@
 #include <variant>
 
 #include "physics/simulation/BodyOps.h"
+#include "physics/simulation/BroadPhase.h"
 #include "physics/simulation/Depenetrate.h"
 #include "physics/simulation/Events.h"
 #include "physics/simulation/Resolve.h"
-#include "physics/simulation/BroadPhase.h"
 #include "physics/simulation/Separation.h"
 
 namespace physics2d {
@@ -26,10 +26,10 @@ struct IndexedPushes {
         for (Body& b : bodies) {
             const Body before = b;
             b = depenetrate_all(d, b);
-            changed = changed || std::bit_cast<std::uint64_t>(before.pos) !=
-                                     std::bit_cast<std::uint64_t>(b.pos) ||
-                      std::bit_cast<std::uint64_t>(before.vel) !=
-                          std::bit_cast<std::uint64_t>(b.vel);
+            changed =
+                changed ||
+                std::bit_cast<std::uint64_t>(before.pos) != std::bit_cast<std::uint64_t>(b.pos) ||
+                std::bit_cast<std::uint64_t>(before.vel) != std::bit_cast<std::uint64_t>(b.vel);
         }
         return changed;
     }
@@ -106,8 +106,8 @@ struct GridSearch {
 };
 
 struct AllPairsSearch {
-    void events(float span, const std::vector<StaticBody>& statics,
-                const std::vector<Body>& bodies, std::vector<Event>& out) {
+    void events(float span, const std::vector<StaticBody>& statics, const std::vector<Body>& bodies,
+                std::vector<Event>& out) {
         in_place::events_all_pairs(span, statics, bodies, out);
     }
     std::optional<Event> earliest(float span, const std::vector<StaticBody>& statics,
@@ -223,7 +223,8 @@ std::vector<Body> solve_contacts(std::int64_t passes, const std::vector<StaticBo
 }
 
 std::vector<Body> simulate(std::int64_t budget, float remaining,
-                           const std::vector<StaticBody>& statics, const std::vector<Body>& bodies) {
+                           const std::vector<StaticBody>& statics,
+                           const std::vector<Body>& bodies) {
     std::vector<Body> out = bodies;
     std::vector<Event> evs;
     EventSearch es(statics);

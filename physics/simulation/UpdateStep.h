@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "physics/Physics2D.h"
-#include "physics/simulation/EventSearch.h"
 #include "physics/simulation/Event.h"
+#include "physics/simulation/EventSearch.h"
 
 namespace physics2d {
 

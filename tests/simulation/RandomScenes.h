@@ -13,9 +13,9 @@
 
 namespace simtest {
 
-
-inline ::testing::AssertionResult SameEvents(const char* ea, const char* eb, const std::vector<Event>& a,
-                                      const std::vector<Event>& b) {
+inline ::testing::AssertionResult SameEvents(const char* ea, const char* eb,
+                                             const std::vector<Event>& a,
+                                             const std::vector<Event>& b) {
     if (a.size() != b.size()) {
         return ::testing::AssertionFailure()
                << ea << " has " << a.size() << " events, " << eb << " " << b.size();
@@ -29,12 +29,11 @@ inline ::testing::AssertionResult SameEvents(const char* ea, const char* eb, con
     return ::testing::AssertionSuccess();
 }
 
-
 // Random scenes from a fixed seed. Floats are made from the raw 32-bit
 // outputs, not by the library's distributions, so that every platform draws
 // the same scenes.
 class SceneMaker {
-public:
+   public:
     explicit SceneMaker(std::uint32_t seed) : gen_(seed) {}
 
     std::uint32_t below(std::uint32_t n) { return static_cast<std::uint32_t>(gen_() % n); }
@@ -50,8 +49,9 @@ public:
         if (!chance(3)) {
             return usual;
         }
-        static const float odd_values[] = {testbits::nan, testbits::inf, -testbits::inf,   0.0f,  -0.0f, 1e-30f, -1e-30f,
-                                           1e30f, -1e30f, 1e10f, -1e10f, 3e38f, 1e-42f};
+        static const float odd_values[] = {
+            testbits::nan, testbits::inf, -testbits::inf, 0.0f,   -0.0f, 1e-30f, -1e-30f,
+            1e30f,         -1e30f,        1e10f,          -1e10f, 3e38f, 1e-42f};
         return odd_values[below(std::size(odd_values))];
     }
 
@@ -94,7 +94,8 @@ public:
                           {{11, -20}, Box{2, 60}, material()}};
             for (std::size_t k = 0; k < n; ++k) {
                 const float col = static_cast<float>(k % 9);
-                const float row = static_cast<float>(k / 9);
+                const std::size_t row_index = k / 9;  // whole rows
+                const float row = static_cast<float>(row_index);
                 const Vec p{-9 + 2.05f * col + uniform(-0.02f, 0.02f),
                             8.0f - 2.02f * row + uniform(-0.02f, 0.02f)};
                 const Vec v{uniform(-0.2f, 0.2f), uniform(0.0f, 0.4f)};
@@ -105,14 +106,15 @@ public:
             // Bodies exactly or nearly touching on a lattice: the float tests
             // decide by the last bit, so the boxes' margins must hold.
             const float r = uniform(0.1f, 2.0f);
-            static const float nudges[] = {0.0f, touch_eps, -touch_eps, 1e-7f, -1e-7f,
-                                           2 * touch_eps};
+            static const float nudges[] = {0.0f,  touch_eps, -touch_eps,
+                                           1e-7f, -1e-7f,    2 * touch_eps};
             for (std::size_t k = 0; k < n; ++k) {
                 const float step = 2 * r + nudges[below(std::size(nudges))];
-                const Vec p{step * static_cast<float>(k % 7), step * static_cast<float>(k / 7)};
+                const std::size_t row = k / 7;  // whole rows
+                const Vec p{step * static_cast<float>(k % 7), step * static_cast<float>(row)};
                 const Vec v = chance(50) ? Vec{0, 0} : Vec{uniform(-1, 1), uniform(-1, 1)};
-                sc.bodies.push_back({p, v, chance(70) ? BodyShape{Circle{r}} : Box{2 * r, 2 * r},
-                                     material()});
+                sc.bodies.push_back(
+                    {p, v, chance(70) ? BodyShape{Circle{r}} : Box{2 * r, 2 * r}, material()});
             }
             sc.statics.push_back({{0, -r - 2 * r}, Box{100, 2 * r}, material()});
             sc.statics.push_back({{-3 * r, 0}, Circle{r}, material()});
@@ -123,8 +125,10 @@ public:
             for (int c = 0; c < cols; ++c) {
                 for (int row = 0; row < 1 + static_cast<int>(below(3)); ++row) {
                     const Vec p{static_cast<float>(c), 6.0f - static_cast<float>(row)};
-                    sc.statics.push_back({p, chance(90) ? StaticShape{Box{1, 1}}
-                                                         : StaticShape{RotatedBox{1, 1, uniform(-90, 90)}},
+                    sc.statics.push_back({p,
+                                          chance(90)
+                                              ? StaticShape{Box{1, 1}}
+                                              : StaticShape{RotatedBox{1, 1, uniform(-90, 90)}},
                                           material()});
                 }
             }
@@ -154,15 +158,19 @@ public:
                           {{11, 0}, Box{2, 40}, material()}};
             for (std::size_t k = 0; k < n; ++k) {
                 const float col = static_cast<float>(k % 18);
-                const float row = static_cast<float>(k / 18);
+                const std::size_t row_index = k / 18;  // whole rows
+                const float row = static_cast<float>(row_index);
                 sc.bodies.push_back({{-8.5f + col + uniform(-0.01f, 0.01f), 8.4f - row},
-                                     {0, uniform(0, 3)}, Circle{0.5f}, material()});
+                                     {0, uniform(0, 3)},
+                                     Circle{0.5f},
+                                     material()});
             }
         } else {
             // A cloud: dense (overlaps), spread out, or fast; a floor wider
             // than many cells and some small or turned static bodies.
-            const float extent = kind == 2 ? uniform(1, 4) * size * std::sqrt(static_cast<float>(n))
-                                           : uniform(5, 40) * size * std::sqrt(static_cast<float>(n));
+            const float extent = kind == 2
+                                     ? uniform(1, 4) * size * std::sqrt(static_cast<float>(n))
+                                     : uniform(5, 40) * size * std::sqrt(static_cast<float>(n));
             const float speed = kind == 4 ? uniform(10, 2000) : uniform(0, 3);
             for (std::size_t k = 0; k < n; ++k) {
                 const Vec p{odd(uniform(-extent, extent)), odd(uniform(-extent, extent))};
@@ -173,15 +181,16 @@ public:
             sc.statics.push_back({{0, extent + 1}, Box{odd(1000 * extent), 2}, material()});
             const std::uint32_t more = below(8);
             for (std::uint32_t k = 0; k < more; ++k) {
-                sc.statics.push_back({{odd(uniform(-extent, extent)), odd(uniform(-extent, extent))},
-                                      static_shape(size * (chance(20) ? 20.0f : 1.0f)),
-                                      material()});
+                sc.statics.push_back(
+                    {{odd(uniform(-extent, extent)), odd(uniform(-extent, extent))},
+                     static_shape(size * (chance(20) ? 20.0f : 1.0f)),
+                     material()});
             }
         }
         return sc;
     }
 
-private:
+   private:
     std::mt19937 gen_;
 };
 

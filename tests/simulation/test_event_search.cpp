@@ -20,7 +20,7 @@ const float inf = testbits::inf;
 const float nan = testbits::nan;
 
 const float spans[] = {1.0f / 60.0f, same_time, 0.004f, 0.0f, -0.0f, -0.5f,
-                       3.0f,         1e-30f,    nan,    inf, -inf};
+                       3.0f,         1e-30f,    nan,    inf,  -inf};
 
 // One change of the bodies between two searches; the indices it wrote.
 std::vector<std::uint32_t> change(SceneMaker& make, std::vector<Body>& bodies,
@@ -136,10 +136,11 @@ TEST(EventSearch, AChangeOfSignOrOneBitIsSeen) {
     const struct {
         const char* what;
         Vec pos;
-    } steps[] = {{"at +0", {0.0f, 8.49f}},
-                 {"at -0", {-0.0f, 8.49f}},
-                 {"one bit lower", {-0.0f, std::bit_cast<float>(std::bit_cast<std::uint32_t>(8.49f) + 1)}},
-                 {"back at +0", {0.0f, 8.49f}}};
+    } steps[] = {
+        {"at +0", {0.0f, 8.49f}},
+        {"at -0", {-0.0f, 8.49f}},
+        {"one bit lower", {-0.0f, std::bit_cast<float>(std::bit_cast<std::uint32_t>(8.49f) + 1)}},
+        {"back at +0", {0.0f, 8.49f}}};
     for (const auto& s : steps) {
         SCOPED_TRACE(s.what);
         bodies[0].pos = s.pos;
@@ -155,8 +156,9 @@ TEST(EventSearch, SearchesOnUnchangedBodiesSweepNothingAgain) {
     // sweep; a change of one body sweeps only that body's pairs.
     std::vector<Body> bodies;
     for (int k = 0; k < 60; ++k) {
-        bodies.push_back(ball({static_cast<float>(k % 15), 8.5f - static_cast<float>(k / 15)},
-                              {0, 0.5f}));
+        const int row = k / 15;  // whole rows
+        bodies.push_back(
+            ball({static_cast<float>(k % 15), 8.5f - static_cast<float>(row)}, {0, 0.5f}));
     }
     const std::vector<StaticBody> statics = {floor_box()};
     EventSearch search(statics, 0);

@@ -24,15 +24,14 @@ const float nan = testbits::nan;
 // Random worlds from a fixed seed; floats from the raw 32-bit outputs, so that
 // every platform draws the same ones.
 class Maker {
-public:
+   public:
     explicit Maker(std::uint32_t seed) : gen_(seed) {}
 
     std::uint32_t below(std::uint32_t n) { return static_cast<std::uint32_t>(gen_() % n); }
     bool chance(std::uint32_t percent) { return below(100) < percent; }
     float uniform(float lo, float hi) {
         const double u = static_cast<double>(gen_() >> 8) / 16777216.0;
-        return static_cast<float>(static_cast<double>(lo) +
-                                  static_cast<double>(hi - lo) * u);
+        return static_cast<float>(static_cast<double>(lo) + static_cast<double>(hi - lo) * u);
     }
     template <class T, std::size_t N>
     T pick(const T (&values)[N]) {
@@ -45,15 +44,15 @@ public:
         if (!chance(percent)) {
             return usual;
         }
-        static const float odd_values[] = {nan,    inf,    -inf,  0.0f,  -0.0f, 1e-30f, -1e-30f,
-                                           1e30f,  -1e30f, 1e10f, -1e10f, 3e38f, 1e-42f, -usual,
-                                           usual * 1e-6f, usual * 1e4f};
+        static const float odd_values[] = {
+            nan,    inf,   -inf,   0.0f,  -0.0f,  1e-30f, -1e-30f,       1e30f,
+            -1e30f, 1e10f, -1e10f, 3e38f, 1e-42f, -usual, usual * 1e-6f, usual * 1e4f};
         return pick(odd_values);
     }
 
     float angle() {
-        static const float special[] = {0.0f,  -0.0f, 90.0f,  -90.0f, 45.0f, 180.0f, 270.0f,
-                                        360.0f, 1e-4f, 89.999f, 1e7f,  -3e5f,  30.0f, 135.0f};
+        static const float special[] = {0.0f,   -0.0f, 90.0f,   -90.0f, 45.0f, 180.0f, 270.0f,
+                                        360.0f, 1e-4f, 89.999f, 1e7f,   -3e5f, 30.0f,  135.0f};
         return chance(40) ? pick(special) : uniform(-360.0f, 360.0f);
     }
 
@@ -100,9 +99,9 @@ public:
                 StaticShape shape = Box{k, k};
                 const std::uint32_t what = below(100);
                 if (what < 15) {
-                    shape = RotatedBox{odd(uniform(0.3f, 1.5f) * tile, oddness),
-                                       odd(uniform(0.3f, 1.5f) * tile, oddness),
-                                       odd(angle(), oddness)};
+                    shape =
+                        RotatedBox{odd(uniform(0.3f, 1.5f) * tile, oddness),
+                                   odd(uniform(0.3f, 1.5f) * tile, oddness), odd(angle(), oddness)};
                 } else if (what < 22) {
                     shape = Circle{odd(tile / 2, oddness)};
                 } else if (what < 25 && thin_) {
@@ -143,13 +142,13 @@ public:
                 shape = Box{odd(uniform(0.0f, 3.0f) * size, oddness),
                             odd(uniform(0.0f, 3.0f) * size, oddness)};
             } else if (what < 8) {
-                const float t = thin_ && chance(20) ? pick({0.0f, -0.0f, size * 1e-6f, size * 1e-3f})
-                                           : uniform(0.2f, 3.0f) * size;
-                shape = RotatedBox{odd(uniform(0.0f, 3.0f) * size, oddness),
-                                   chance(30) ? -t : t, odd(angle(), oddness)};
+                const float t = thin_ && chance(20)
+                                    ? pick({0.0f, -0.0f, size * 1e-6f, size * 1e-3f})
+                                    : uniform(0.2f, 3.0f) * size;
+                shape = RotatedBox{odd(uniform(0.0f, 3.0f) * size, oddness), chance(30) ? -t : t,
+                                   odd(angle(), oddness)};
             }
-            w.statics.push_back(
-                {{odd(p.x, oddness), odd(p.y, oddness)}, shape, material()});
+            w.statics.push_back({{odd(p.x, oddness), odd(p.y, oddness)}, shape, material()});
         }
         static const float nudges[] = {0.0f, touch_eps, -touch_eps, 2 * touch_eps, 1e-6f, -1e-6f};
         for (std::size_t k = 0; k < n; ++k) {
@@ -191,8 +190,8 @@ public:
         for (std::size_t k = 0; k < n; ++k) {
             const StaticBody& s = w.statics[below(m)];
             const float size = std::pow(10.0f, uniform(-3.0f, 4.0f));
-            w.bodies.push_back(body({s.pos.x + uniform(-size, size), s.pos.y + uniform(-size, size)},
-                                    size, oddness));
+            w.bodies.push_back(body(
+                {s.pos.x + uniform(-size, size), s.pos.y + uniform(-size, size)}, size, oddness));
         }
         return w;
     }
@@ -202,7 +201,7 @@ public:
         return kind < 2 ? tiles(n, oddness) : kind < 4 ? field(n, oddness) : scales(n, oddness);
     }
 
-private:
+   private:
     std::mt19937 gen_;
     bool thin_ = true;
 };
@@ -229,16 +228,17 @@ TEST(StaticIndex, QueryGivesTheMeetingBoxesInOrder) {
         ASSERT_EQ(index.size(), w.statics.size());
         SCOPED_TRACE("world " + std::to_string(world));
         for (int q = 0; q < 50; ++q) {
-            const StaticBody& near = w.statics[make.below(static_cast<std::uint32_t>(w.statics.size()))];
+            const StaticBody& near =
+                w.statics[make.below(static_cast<std::uint32_t>(w.statics.size()))];
             const double x = static_cast<double>(make.odd(near.pos.x + make.uniform(-3, 3), 3));
             const double y = static_cast<double>(make.odd(near.pos.y + make.uniform(-3, 3), 3));
             const double hx = static_cast<double>(make.odd(make.uniform(0, 2), 3));
-            const double hy = static_cast<double>(make.chance(50) ? static_cast<float>(hx)
-                                                                 : make.odd(make.uniform(0, 2), 3));
+            const double hy = static_cast<double>(
+                make.chance(50) ? static_cast<float>(hx) : make.odd(make.uniform(0, 2), 3));
             const std::size_t from = make.below(static_cast<std::uint32_t>(w.statics.size()) + 1);
             index.query(x, y, hx, hy, got, from);
-            const bool all = !(bounds::tame(x) && bounds::tame(y) && bounds::tame(hx) &&
-                               bounds::tame(hy));
+            const bool all =
+                !(bounds::tame(x) && bounds::tame(y) && bounds::tame(hx) && bounds::tame(hy));
             want.clear();
             for (std::size_t s = from; s < w.statics.size(); ++s) {
                 if (all || index.wild(s) ||
@@ -337,7 +337,8 @@ TEST(IndexedDepenetration, DegenerateRotatedBoxesPushFromAfar) {
     } cases[] = {
         {"a point", {{1000.5f, 2000.25f}, RotatedBox{0, 0, 30}, {1, 1}}},
         {"a point at the origin", {{0, 0}, RotatedBox{-0.0f, 0, 0}, {1, 1}}},
-        {"a sliver that rounds to a point", {{1000.5f, 2000.25f}, RotatedBox{1e-6f, 0, 17.3f}, {1, 1}}},
+        {"a sliver that rounds to a point",
+         {{1000.5f, 2000.25f}, RotatedBox{1e-6f, 0, 17.3f}, {1, 1}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -386,8 +387,8 @@ TEST(IndexedDepenetration, ThinRotatedBoxesFarFromTheOriginPushFromOutsideTheirB
                     std::fabs(static_cast<double>(c.b.pos.y - c.s.pos.y)) > sh.y + reach);
         std::vector<StaticBody> statics;
         for (int k = 0; k < 30; ++k) {
-            statics.push_back({{c.s.pos.x + static_cast<float>(k) * 50, c.s.pos.y + 200},
-                               Box{1, 1}, {1, 1}});
+            statics.push_back(
+                {{c.s.pos.x + static_cast<float>(k) * 50, c.s.pos.y + 200}, Box{1, 1}, {1, 1}});
         }
         statics.insert(statics.begin() + 7, c.s);
         Pushed pushed;
@@ -427,8 +428,9 @@ TEST(IndexedDepenetration, APushIntoALaterStaticBodyIsFollowed) {
         std::vector<StaticBody> statics = c.statics;
         for (int k = 0; k < 40; ++k) {
             // Far away tiles, before and after, to fill the index.
-            statics.insert(statics.begin() + (k % 2 == 0 ? 0 : static_cast<std::ptrdiff_t>(statics.size())),
-                           {{-500.0f + static_cast<float>(k), -500}, Box{1, 1}, m});
+            statics.insert(
+                statics.begin() + (k % 2 == 0 ? 0 : static_cast<std::ptrdiff_t>(statics.size())),
+                {{-500.0f + static_cast<float>(k), -500}, Box{1, 1}, m});
         }
         // The chain happens: each of the case's static bodies moves the body.
         std::size_t pushes = 0;
@@ -473,4 +475,3 @@ TEST(IndexedDepenetration, UpdateListMatchesAllPairs) {
 }
 
 }  // namespace
-
