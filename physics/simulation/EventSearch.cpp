@@ -347,8 +347,9 @@ void EventSearch::rebuild(const std::vector<Body>& bodies) {
     restarting_.assign(n, 1);
     relight_.assign(n, 0);
     for (std::size_t i = 0; i < n; ++i) {
-        pair_up(i, bodies);
+        pair_up(i, bodies, false);
     }
+    pair_all(n);
     merge_records();
     std::fill(restarting_.begin(), restarting_.end(), 0);
 }
@@ -445,7 +446,7 @@ void EventSearch::add_thin(std::size_t i) {
     }
 }
 
-void EventSearch::pair_up(std::size_t i, const std::vector<Body>& bodies) {
+void EventSearch::pair_up(std::size_t i, const std::vector<Body>& bodies, bool with_bodies) {
     const std::size_t n = bodies.size();
     const std::size_t m = statics_.size();
     const auto i32 = static_cast<std::uint32_t>(i);
@@ -510,6 +511,9 @@ void EventSearch::pair_up(std::size_t i, const std::vector<Body>& bodies) {
         }
     }
 
+    if (!with_bodies) {
+        return;
+    }
     // Against the other bodies. A pair of two bodies started together is
     // paired once, from its lower index: the candidate relation is symmetric
     // (the same boxes, and both sides scan every big and wild body).
@@ -555,12 +559,51 @@ void EventSearch::pair_up(std::size_t i, const std::vector<Body>& bodies) {
         if (restarting_[j] != 0 && j < i) {
             continue;
         }
-        const std::uint32_t lo = std::min(i32, j);
-        const std::uint32_t hi = std::max(i32, j);
-        const double bound =
-            kind_[i] == Kind::wild || kind_[j] == Kind::wild ? always : pair_bound(lo, hi);
-        pair_new_.push_back(
-            PairRec{lo, hi, bound, epoch_[lo], epoch_[hi], 0, 0, Known::no, 0.0f, Vec{0, 0}});
+        add_pair(std::min(i32, j), std::max(i32, j));
+    }
+}
+
+void EventSearch::add_pair(std::uint32_t lo, std::uint32_t hi) {
+    const double bound =
+        kind_[lo] == Kind::wild || kind_[hi] == Kind::wild ? always : pair_bound(lo, hi);
+    pair_new_.push_back(
+        PairRec{lo, hi, bound, epoch_[lo], epoch_[hi], 0, 0, Known::no, 0.0f, Vec{0, 0}});
+}
+
+void EventSearch::pair_all(std::size_t n) {
+    // Every body started at once: the pairs whose boxes meet, by sorting the
+    // boxes by their left edges and holding each against those that start
+    // before its right edge ends (with room for the rounding of the edges, so
+    // that boxes_meet alone decides). A wild body pairs with every body.
+    order_.clear();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (kind_[i] == Kind::wild) {
+            for (std::size_t j = 0; j < n; ++j) {
+                if (j != i && (kind_[j] != Kind::wild || j > i)) {
+                    add_pair(static_cast<std::uint32_t>(std::min(i, j)),
+                             static_cast<std::uint32_t>(std::max(i, j)));
+                }
+            }
+        } else {
+            order_.push_back(static_cast<std::uint32_t>(i));
+        }
+    }
+    const auto left = [&](std::uint32_t a) { return px_[a] - (phx_[a] + reach_[a]); };
+    std::sort(order_.begin(), order_.end(),
+              [&](std::uint32_t a, std::uint32_t b) { return left(a) < left(b); });
+    for (std::size_t p = 0; p < order_.size(); ++p) {
+        const std::uint32_t a = order_[p];
+        const double right = px_[a] + (phx_[a] + reach_[a]);
+        const double end = right + 1e-9 * (std::fabs(right) + std::fabs(px_[a]) + 1.0);
+        for (std::size_t q = p + 1; q < order_.size(); ++q) {
+            const std::uint32_t b = order_[q];
+            if (left(b) > end) {
+                break;
+            }
+            if (boxes_meet(a, b)) {
+                add_pair(std::min(a, b), std::max(a, b));
+            }
+        }
     }
 }
 
@@ -803,7 +846,7 @@ bool EventSearch::update(float span, const std::vector<Body>& bodies,
         }
         for (const std::uint32_t i : restart_) {
             if (restarting_[i] != 0) {
-                pair_up(i, bodies);
+                pair_up(i, bodies, true);
             }
         }
         merge_records();
@@ -933,6 +976,7 @@ void EventSearch::search(float span, const std::vector<Body>& bodies,
                 look_p(pair_j_pos_[q]);
             }
         }
+        counts_.looked += look_static_.size() + look_pair_.size();
         // The events in their order: the records are, so their places are.
         live_static_.clear();
         live_pair_.clear();
@@ -969,6 +1013,8 @@ void EventSearch::search(float span, const std::vector<Body>& bodies,
         done_limit_ = std::min(done_limit_, limit);
         return;
     }
+    ++counts_.scans;
+    counts_.looked += static_recs_.size() + pair_recs_.size();
     live_static_.clear();
     live_pair_.clear();
     for (std::size_t k = 0; k < static_recs_.size(); ++k) {
@@ -1028,6 +1074,8 @@ std::optional<Event> EventSearch::earliest(float span, const std::vector<Body>& 
         }
     };
     // What is known decides at once; the rest waits, by bound.
+    ++counts_.scans;
+    counts_.looked += static_recs_.size() + pair_recs_.size();
     pending_.clear();
     for (std::size_t k = 0; k < static_recs_.size(); ++k) {
         StaticRec& r = static_recs_[k];

@@ -75,6 +75,8 @@ class EventSearch {
         std::uint64_t restarted = 0;      // bodies started afresh, summed over searches
         std::uint64_t static_sweeps = 0;  // sweep of a body against a static body
         std::uint64_t pair_sweeps = 0;    // sweep_pair
+        std::uint64_t scans = 0;          // searches that looked at every pair
+        std::uint64_t looked = 0;         // pairs looked at, summed over searches
     };
     const Counts& counts() const { return counts_; }
 
@@ -124,7 +126,10 @@ class EventSearch {
     bool holds(std::size_t i, const PathBox& box) const;
     void set_box(std::size_t i, const PathBox& box);
     void keep(std::size_t i, Kind kind);
-    void pair_up(std::size_t i, const std::vector<Body>& bodies);
+    // Body i's pairs with the static bodies, and with the other bodies too.
+    void pair_up(std::size_t i, const std::vector<Body>& bodies, bool with_bodies);
+    void add_pair(std::uint32_t lo, std::uint32_t hi);
+    void pair_all(std::size_t n);
     double static_bound(std::size_t i, std::size_t s) const;
     bool always_static(std::size_t i, std::size_t s) const;
     void add_thin(std::size_t i);
@@ -194,7 +199,7 @@ class EventSearch {
     std::vector<std::uint8_t> restarting_;
     std::vector<std::uint32_t> light_;
     std::vector<std::uint8_t> relight_;
-    std::vector<std::uint32_t> cand_;
+    std::vector<std::uint32_t> cand_, order_;
     std::vector<double> sample_;
     std::vector<std::uint32_t> pending_;
     std::vector<Kind> kinds_;
