@@ -10,6 +10,7 @@
 #include <variant>
 #include <vector>
 
+#include "bridge/CallResult.h"
 #include "bridge/StoredValueTable.h"
 #include "physics/Physics2D.h"
 
@@ -22,7 +23,7 @@
 template <class T>
 class BwPyArg {
 public:
-    static BwPyArg failure(std::string message) {
+    static BwPyArg failure(CallResult message) {
         return BwPyArg(std::in_place_index<0>, std::move(message));
     }
     static BwPyArg owned(T value) { return BwPyArg(std::in_place_index<1>, std::move(value)); }
@@ -32,13 +33,18 @@ public:
     }
 
     bool ok() const { return state_.index() != 0; }
-    // Only when !ok().
-    const std::string& message() const { return std::get<0>(state_); }
+    // Only when !ok(): the error result, whose name views the field.
+    const CallResult& failure() const { return std::get<0>(state_); }
+    std::string message() const { return failure().whole(); }
     // Only when ok().
     const T& value() const {
-        if (const T* own = std::get_if<1>(&state_)) return *own;
+        if (const T* own = std::get_if<1>(&state_)) {
+            return *own;
+        }
         for (const CachedValue& c : std::get<2>(state_)->cache) {
-            if (const T* v = std::get_if<T>(&c)) return *v;
+            if (const T* v = std::get_if<T>(&c)) {
+                return *v;
+            }
         }
         throw std::logic_error("cached argument value vanished");
     }
@@ -46,7 +52,7 @@ public:
 private:
     template <std::size_t I, class A>
     BwPyArg(std::in_place_index_t<I> alternative, A&& a) : state_(alternative, std::forward<A>(a)) {}
-    std::variant<std::string, T, const StoredValue*> state_;
+    std::variant<CallResult, T, const StoredValue*> state_;
 };
 
 // Decodes the argument field `field` at 0-based position `index` as a T (one

@@ -1,25 +1,130 @@
 #include "bridge/Loop.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cstdint>
 #include <iostream>
+#include <memory>
+#include <new>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "bridge/HandleLine.h"
-#include "bridge/StripCr.h"
+#include "bridge/Reply.h"
 #include "bridge/Utf8.h"
+
+namespace {
+
+// Lines from std::cin through a buffer of its own, so that running out of
+// memory while a line grows is seen here (the stream would only report a
+// read error) and the rest of that line can be passed over.
+class LineReader {
+public:
+    enum class Got { line, too_large, end };
+
+    // The next line without its LF into `line`, or too_large with the line's
+    // length in `length` (its bytes are gone, `line` is left empty), or end.
+    Got next(std::string& line, std::uint64_t& length) {
+        line.clear();
+        for (;;) {
+            if (pos_ == size_ && !fill()) {
+                return line.empty() ? Got::end : Got::line;
+            }
+            const char* start = chunk_ + pos_;
+            const char* lf = std::find(start, static_cast<const char*>(chunk_ + size_), '\n');
+            const auto n = static_cast<std::size_t>(lf - start);
+            try {
+                line.append(start, n);
+            } catch (const std::bad_alloc&) {
+                length = line.size();
+                std::string().swap(line);
+                length += skip_rest();
+                return Got::too_large;
+            }
+            pos_ += n;
+            if (lf != chunk_ + size_) {
+                ++pos_;
+                return Got::line;
+            }
+        }
+    }
+
+private:
+    // At least one more byte in the buffer; false at the end of the input.
+    // Takes what has arrived, so a line is handled as soon as its LF is in.
+    bool fill() {
+        pos_ = size_ = 0;
+        if (std::cin.peek() == std::char_traits<char>::eof()) {
+            if (std::cin.bad()) {
+                throw std::runtime_error("cannot read standard input");
+            }
+            return false;
+        }
+        std::streamsize got = std::cin.readsome(chunk_, sizeof chunk_);
+        if (got <= 0) {
+            std::cin.read(chunk_, 1);
+            got = std::cin.gcount();
+        }
+        if (std::cin.bad() || got <= 0) {
+            throw std::runtime_error("cannot read standard input");
+        }
+        size_ = static_cast<std::size_t>(got);
+        return true;
+    }
+
+    // Passes over the rest of the line in the buffer and beyond, up to and
+    // with its LF; the number of bytes before the LF.
+    std::uint64_t skip_rest() {
+        std::uint64_t skipped = 0;
+        for (;;) {
+            if (pos_ == size_ && !fill()) {
+                return skipped;
+            }
+            const char* start = chunk_ + pos_;
+            const char* lf = std::find(start, static_cast<const char*>(chunk_ + size_), '\n');
+            skipped += static_cast<std::uint64_t>(lf - start);
+            pos_ += static_cast<std::size_t>(lf - start);
+            if (lf != chunk_ + size_) {
+                ++pos_;
+                return skipped;
+            }
+        }
+    }
+
+    char chunk_[1 << 16];
+    std::size_t pos_ = 0;
+    std::size_t size_ = 0;
+};
+
+// Built without the heap, which has just run out.
+void answer_too_large(std::uint64_t length) {
+    constexpr std::string_view head = "request line of ";
+    constexpr std::string_view tail = " bytes is too large for the memory at hand; skipped";
+    char message[head.size() + 24 + tail.size()];
+    char* p = std::copy(head.begin(), head.end(), message);
+    p = std::to_chars(p, p + 24, length).ptr;
+    p = std::copy(tail.begin(), tail.end(), p);
+    bw_py_error(std::string_view(message, static_cast<std::size_t>(p - message)));
+}
+
+}  // namespace
 
 void bw_py_loop(StoredValueTable& table) {
     // Past this, a buffer left by one huge line is given back rather than
     // kept for the rest of the worker's life.
     constexpr std::size_t keep_capacity = std::size_t{1} << 20;
+    const auto reader = std::make_unique<LineReader>();  // too large for the stack
     std::string line;
     for (std::uint64_t number = 1;; ++number) {
-        // getline stops at the LF, so the worker never waits for more than
-        // the next line.
-        if (!std::getline(std::cin, line)) {
-            if (std::cin.bad()) throw std::runtime_error("cannot read standard input");
-            return;  // end of input
+        std::uint64_t length = 0;
+        const LineReader::Got got = reader->next(line, length);
+        if (got == LineReader::Got::end) {
+            return;
+        }
+        if (got == LineReader::Got::too_large) {
+            answer_too_large(length);
+            continue;
         }
         // Judged only now, so bytes read ahead after `:quit` never count.
         const std::size_t bad = bw_py_find_invalid_utf8(line);
@@ -28,7 +133,11 @@ void bw_py_loop(StoredValueTable& table) {
                                      " is not valid UTF-8 (at byte " + std::to_string(bad + 1) +
                                      " of the line)");
         }
-        if (!bw_py_handle_line(table, bw_py_strip_cr(line))) return;
-        if (line.capacity() > keep_capacity) std::string().swap(line);
+        if (!bw_py_handle_line(table, bw_py_strip_cr(line))) {
+            return;
+        }
+        if (line.capacity() > keep_capacity) {
+            std::string().swap(line);
+        }
     }
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "bridge/FloatDigits.h"
+#include "bridge/Utf8.h"
 
 using physics2d::Body;
 
@@ -64,45 +65,25 @@ void write_pair(std::string& out, float a, float b) {
 // The next code point of well-formed UTF-8 at s[i], advancing i; a byte that
 // starts no well-formed sequence gives U+FFFD and is skipped alone.
 char32_t next_code_point(std::string_view s, std::size_t& i) {
-    const auto b0 = static_cast<unsigned char>(s[i]);
-    if (b0 < 0x80) {
+    const Utf8Lead lead = utf8_lead(static_cast<unsigned char>(s[i]));
+    if (lead.length == 1) {
         ++i;
-        return b0;
+        return lead.bits;
     }
-    int len;
-    char32_t cp;
-    unsigned char lo = 0x80;
-    unsigned char hi = 0xBF;
-    if (b0 >= 0xC2 && b0 <= 0xDF) {
-        len = 2;
-        cp = b0 & 0x1F;
-    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-        len = 3;
-        cp = b0 & 0x0F;
-        if (b0 == 0xE0) lo = 0xA0;  // no overlong forms
-        if (b0 == 0xED) hi = 0x9F;  // no surrogates
-    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-        len = 4;
-        cp = b0 & 0x07;
-        if (b0 == 0xF0) lo = 0x90;
-        if (b0 == 0xF4) hi = 0x8F;  // nothing above U+10FFFF
-    } else {
+    if (lead.length == 0 || s.size() - i < lead.length) {
         ++i;
         return 0xFFFD;
     }
-    if (s.size() - i < static_cast<std::size_t>(len)) {
-        ++i;
-        return 0xFFFD;
-    }
-    for (int j = 1; j < len; ++j) {
-        const auto b = static_cast<unsigned char>(s[i + static_cast<std::size_t>(j)]);
-        if (b < (j == 1 ? lo : 0x80) || b > (j == 1 ? hi : 0xBF)) {
+    char32_t cp = lead.bits;
+    for (std::size_t j = 1; j < lead.length; ++j) {
+        const auto b = static_cast<unsigned char>(s[i + j]);
+        if (b < (j == 1 ? lead.low : 0x80) || b > (j == 1 ? lead.high : 0xBF)) {
             ++i;
             return 0xFFFD;
         }
-        cp = (cp << 6) | (b & 0x3F);
+        cp = (cp << 6) | (b & 0x3Fu);
     }
-    i += static_cast<std::size_t>(len);
+    i += lead.length;
     return cp;
 }
 
@@ -213,29 +194,46 @@ void write_int(std::string& out, std::int64_t n) {
     out.append(buf, end);
 }
 
+std::size_t quote_piece(char* out, std::string_view name, std::size_t& i) {
+    const char32_t c = next_code_point(name, i);
+    const char next = i < name.size() ? name[i] : '"';
+    std::size_t n = 0;
+    const auto put = [&](std::string_view s) {
+        for (const char ch : s) {
+            out[n++] = ch;
+        }
+    };
+    if (c == '"') {
+        put("\\\"");
+    } else if (c == '\\') {
+        put("\\\\");
+    } else if (c >= 0x20 && c <= 0x7E) {
+        out[n++] = static_cast<char>(c);
+    } else if (c == 0x7F) {
+        put("\\DEL");
+    } else if (c > 0x7F) {
+        out[n++] = '\\';
+        const auto [end, ec] = std::to_chars(out + n, out + quote_piece_max, std::uint32_t{c});
+        (void)ec;
+        n = static_cast<std::size_t>(end - out);
+        if (next >= '0' && next <= '9') {
+            put("\\&");
+        }
+    } else {
+        out[n++] = '\\';
+        put(control_names[c]);
+        if (c == 0x0E && next == 'H') {
+            put("\\&");  // "\SOH" would be another character
+        }
+    }
+    return n;
+}
+
 void quote_name(std::string& out, std::string_view name) {
     out += '"';
-    std::size_t i = 0;
-    while (i < name.size()) {
-        const char32_t c = next_code_point(name, i);
-        const char next = i < name.size() ? name[i] : '"';
-        if (c == '"') {
-            out += "\\\"";
-        } else if (c == '\\') {
-            out += "\\\\";
-        } else if (c >= 0x20 && c <= 0x7E) {
-            out += static_cast<char>(c);
-        } else if (c == 0x7F) {
-            out += "\\DEL";
-        } else if (c > 0x7F) {
-            out += '\\';
-            write_int(out, static_cast<std::int64_t>(c));
-            if (next >= '0' && next <= '9') out += "\\&";
-        } else {
-            out += '\\';
-            out += control_names[c];
-            if (c == 0x0E && next == 'H') out += "\\&";  // "\SOH" would be another character
-        }
+    char piece[quote_piece_max];
+    for (std::size_t i = 0; i < name.size();) {
+        out.append(piece, quote_piece(piece, name, i));
     }
     out += '"';
 }

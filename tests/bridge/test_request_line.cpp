@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "bridge/Split.h"
-#include "bridge/StripCr.h"
+#include "bridge/HandleLine.h"
 
 using namespace std::string_view_literals;
 
@@ -24,9 +24,20 @@ TEST(Split, FieldsBetweenSeparators) {
         {"\x1f" "a\x1f\x1f" "b\x1f"sv, {""sv, "a"sv, ""sv, "b"sv, ""sv}},
         // Nothing else is special: spaces, CRs and NULs stay in their field.
         {" a \r\x1f\0b"sv, {" a \r"sv, "\0b"sv}},
+        // Past the first few fields, which are looked up at once, the rest
+        // are found by walking on.
+        {"0\x1f" "1\x1f" "2\x1f" "3\x1f" "4\x1f" "5\x1f" "6\x1f\x1f" "8"sv,
+         {"0"sv, "1"sv, "2"sv, "3"sv, "4"sv, "5"sv, "6"sv, ""sv, "8"sv}},
+        {"\x1f\x1f\x1f\x1f\x1f\x1f\x1f"sv, std::vector<std::string_view>(8, ""sv)},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(bw_py_split(c.line), c.fields) << testing::PrintToString(std::string(c.line));
+        const Fields fields = bw_py_split(c.line);
+        const std::string shown = testing::PrintToString(std::string(c.line));
+        EXPECT_EQ(fields.to_vector(), c.fields) << shown;
+        ASSERT_EQ(fields.size(), c.fields.size()) << shown;
+        for (std::size_t i = 0; i < c.fields.size(); ++i) {
+            EXPECT_EQ(fields[i], c.fields[i]) << shown << " field " << i;
+        }
     }
 }
 
@@ -35,6 +46,24 @@ TEST(Split, FieldsViewTheLine) {
     const auto fields = bw_py_split(line);
     ASSERT_EQ(fields.size(), 2u);
     EXPECT_EQ(fields[1].data(), line.data() + 5);
+}
+
+TEST(Split, JoinedWithGlueAndNoMemoryPerField) {
+    std::string out = ">";
+    bw_py_split("a\x1f\x1f" "b\x1f").append_joined(out, ' ');
+    EXPECT_EQ(out, ">a  b ");
+
+    // A million empty fields: counted, visited, and the view stays small.
+    const std::string line(1 << 20, '\x1f');
+    const Fields fields = bw_py_split(line);
+    EXPECT_EQ(fields.size(), (std::size_t{1} << 20) + 1);
+    EXPECT_EQ(fields[1 << 20].data(), line.data() + line.size());
+    std::size_t visited = 0;
+    for (const std::string_view field : fields) {
+        visited += field.empty() ? 1 : 0;
+    }
+    EXPECT_EQ(visited, fields.size());
+    EXPECT_LT(sizeof(Fields), 256u);
 }
 
 TEST(StripCr, RemovesOneTrailingCrOnly) {
