@@ -35,6 +35,7 @@ public:
     bool ok() const { return state_.index() != 0; }
     // Only when !ok(): the error result, whose name views the field.
     const CallResult& failure() const { return std::get<0>(state_); }
+    CallResult& failure() { return std::get<0>(state_); }
     std::string message() const { return failure().whole(); }
     // Only when ok().
     const T& value() const {

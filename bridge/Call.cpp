@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <string>
+#include <utility>
 
 #include "bridge/ArgDecode.h"
 #include "bridge/ValueWrite.h"
@@ -27,10 +28,11 @@ CallResult wrong_count(std::string_view name, int expected, std::size_t got) {
     return CallResult::error(std::move(message));
 }
 
-// The message of the first argument, in index order, that failed to decode.
+// The message of the first argument, in index order, that failed to decode;
+// taken rather than copied, as it may repeat a long field.
 template <class... Args>
-const CallResult* first_failure(const Args&... args) {
-    for (const CallResult* failure : {(args.ok() ? nullptr : &args.failure())...}) {
+CallResult* first_failure(Args&... args) {
+    for (CallResult* failure : {(args.ok() ? nullptr : &args.failure())...}) {
         if (failure != nullptr) {
             return failure;
         }
@@ -50,11 +52,11 @@ CallResult bw_py_call(StoredValueTable& table, const Fields& fields) {
         if (count != 3) {
             return wrong_count(name, 3, count);
         }
-        const auto limit = bw_py_arg_float(table, 0, fields[1]);
-        const auto stat = bw_py_arg_static_body(table, 1, fields[2]);
-        const auto body = bw_py_arg_body(table, 2, fields[3]);
-        if (const CallResult* failed = first_failure(limit, stat, body)) {
-            return *failed;
+        auto limit = bw_py_arg_float(table, 0, fields[1]);
+        auto stat = bw_py_arg_static_body(table, 1, fields[2]);
+        auto body = bw_py_arg_body(table, 2, fields[3]);
+        if (CallResult* failed = first_failure(limit, stat, body)) {
+            return std::move(*failed);
         }
         const bool hit = physics2d::does_collide(limit.value(), stat.value(), body.value());
         return CallResult::success(hit ? "True" : "False");
@@ -63,12 +65,12 @@ CallResult bw_py_call(StoredValueTable& table, const Fields& fields) {
         if (count != 4) {
             return wrong_count(name, 4, count);
         }
-        const auto probe = bw_py_arg_float(table, 0, fields[1]);
-        const auto statics = bw_py_arg_static_bodies(table, 1, fields[2]);
-        const auto bodies = bw_py_arg_bodies(table, 2, fields[3]);
-        const auto body = bw_py_arg_body(table, 3, fields[4]);
-        if (const CallResult* failed = first_failure(probe, statics, bodies, body)) {
-            return *failed;
+        auto probe = bw_py_arg_float(table, 0, fields[1]);
+        auto statics = bw_py_arg_static_bodies(table, 1, fields[2]);
+        auto bodies = bw_py_arg_bodies(table, 2, fields[3]);
+        auto body = bw_py_arg_body(table, 3, fields[4]);
+        if (CallResult* failed = first_failure(probe, statics, bodies, body)) {
+            return std::move(*failed);
         }
         const auto ground =
             physics2d::is_on_ground(probe.value(), statics.value(), bodies.value(), body.value());
@@ -83,12 +85,12 @@ CallResult bw_py_call(StoredValueTable& table, const Fields& fields) {
         if (count != 4) {
             return wrong_count(name, 4, count);
         }
-        const auto dt = bw_py_arg_float(table, 0, fields[1]);
-        const auto g = bw_py_arg_float(table, 1, fields[2]);
-        const auto statics = bw_py_arg_static_bodies(table, 2, fields[3]);
-        const auto bodies = bw_py_arg_bodies(table, 3, fields[4]);
-        if (const CallResult* failed = first_failure(dt, g, statics, bodies)) {
-            return *failed;
+        auto dt = bw_py_arg_float(table, 0, fields[1]);
+        auto g = bw_py_arg_float(table, 1, fields[2]);
+        auto statics = bw_py_arg_static_bodies(table, 2, fields[3]);
+        auto bodies = bw_py_arg_bodies(table, 3, fields[4]);
+        if (CallResult* failed = first_failure(dt, g, statics, bodies)) {
+            return std::move(*failed);
         }
         const std::vector<physics2d::Body> next =
             physics2d::update_list(dt.value(), g.value(), statics.value(), bodies.value());

@@ -25,7 +25,8 @@ void StoredValueTable::store(std::string_view name, std::string_view text) {
         return;
     }
     std::list<StoredValue> fresh;
-    fresh.push_back(StoredValue{std::string(name), std::move(new_text), {}});
+    // Made in place: a const name would be copied on the way in.
+    fresh.emplace_back(std::string(name), std::move(new_text));
     // Leaves the index as it was when it throws; `fresh` then goes with it.
     index_.emplace(std::string_view(fresh.front().name), fresh.begin());
     entries_.splice(entries_.begin(), fresh);

@@ -17,7 +17,9 @@ const std::string wall = "((0,5),Right (Left (2,2)),(1,0))";
 std::string answer(StoredValueTable& table, const std::vector<std::string_view>& fields) {
     const std::string line = line_of(fields);
     const CallResult r = bw_py_call(table, bw_py_split(line));
-    return (r.is_error ? "!" : "=") + r.whole();
+    std::string reply = r.is_error ? "!" : "=";
+    reply += r.whole();
+    return reply;
 }
 
 struct Case {

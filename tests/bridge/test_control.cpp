@@ -33,7 +33,9 @@ std::string reply_to(StoredValueTable& table, const Fields_& fields, bool* go_on
     if (go_on != nullptr) {
         *go_on = r.go_on;
     }
-    return (r.reply.is_error ? "!" : "=") + r.reply.whole();
+    std::string reply = r.reply.is_error ? "!" : "=";
+    reply += r.reply.whole();
+    return reply;
 }
 
 void store(StoredValueTable& table, std::string_view name, std::string_view text) {
