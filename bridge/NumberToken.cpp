@@ -56,7 +56,7 @@ float based_value(const char* p, const char* end, int base) {
     if (acc == 0) {
         return 0.0f;
     }
-    const int width = std::bit_width(acc);
+    const int width = static_cast<int>(std::bit_width(acc));
     std::uint64_t mant = acc;
     if (width > 24) {
         const int drop = width - 24;
@@ -69,7 +69,7 @@ float based_value(const char* p, const char* end, int base) {
         shift += drop;
     }
     // mant < 2^25 and the value is mant * 2^shift, at least 1.
-    if (shift + std::bit_width(mant) > 128) {
+    if (shift + static_cast<std::int64_t>(std::bit_width(mant)) > 128) {
         return infinity;
     }
     return std::ldexp(static_cast<float>(mant), static_cast<int>(shift));

@@ -284,10 +284,18 @@ private:
         }
         const std::string_view word(p_, static_cast<std::size_t>(q - p_));
         p_ = q;
-        if (word == "Left") return Ident::left;
-        if (word == "Right") return Ident::right;
-        if (word == "NaN") return Ident::nan;
-        if (word == "Infinity") return Ident::infinity;
+        if (word == "Left") {
+            return Ident::left;
+        }
+        if (word == "Right") {
+            return Ident::right;
+        }
+        if (word == "NaN") {
+            return Ident::nan;
+        }
+        if (word == "Infinity") {
+            return Ident::infinity;
+        }
         return Ident::other;
     }
 

@@ -101,10 +101,14 @@ void write_value(std::string& out, float x, int prec) {
     }
     if (std::signbit(x)) {
         const bool parens = prec > 6;
-        if (parens) out += '(';
+        if (parens) {
+            out += '(';
+        }
         out += '-';
         write_magnitude(out, -x);
-        if (parens) out += ')';
+        if (parens) {
+            out += ')';
+        }
         return;
     }
     write_magnitude(out, x);
@@ -124,7 +128,9 @@ void write_value(std::string& out, physics2d::Material m, int) {
 
 void write_value(std::string& out, const physics2d::BodyShape& shape, int prec) {
     const bool parens = prec >= 11;
-    if (parens) out += '(';
+    if (parens) {
+        out += '(';
+    }
     if (const auto* c = std::get_if<physics2d::Circle>(&shape)) {
         out += "Left ";
         write_value(out, c->radius, 11);
@@ -133,7 +139,9 @@ void write_value(std::string& out, const physics2d::BodyShape& shape, int prec) 
         out += "Right ";
         write_pair(out, b.width, b.height);
     }
-    if (parens) out += ')';
+    if (parens) {
+        out += ')';
+    }
 }
 
 void write_value(std::string& out, const Body& body, int) {
@@ -157,7 +165,9 @@ std::string write_value(const Body& body, int prec) {
 void write_value(std::string& out, const std::vector<Body>& bodies, int) {
     out += '[';
     for (std::size_t i = 0; i < bodies.size(); ++i) {
-        if (i != 0) out += ',';
+        if (i != 0) {
+            out += ',';
+        }
         write_value(out, bodies[i]);
     }
     out += ']';
