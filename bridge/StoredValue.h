@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bridge/CachedValue.h"
@@ -10,6 +11,9 @@
 // holds what such reads produced, newest first, and starts empty. The name is
 // fixed for the entry's life: the table's index views it.
 struct StoredValue {
+    StoredValue(std::string entry_name, std::string entry_text)
+        : name(std::move(entry_name)), text(std::move(entry_text)) {}
+
     const std::string name;
     std::string text;
     std::vector<CachedValue> cache;

@@ -235,7 +235,9 @@ TEST(ReadFloat, DeepParenthesesCostNoStack) {
     EXPECT_FALSE(read_float(open + close));
     EXPECT_FALSE(read_float(std::string(depth, '[')));
     std::string alternatives;
-    for (int i = 0; i < 200000; ++i) alternatives += "Right (";
+    for (int i = 0; i < 200000; ++i) {
+        alternatives += "Right (";
+    }
     EXPECT_FALSE(read_static_shape(alternatives));
 }
 
@@ -401,6 +403,40 @@ TEST(ReadLists, ElementsInOrderAndTheEmptyListOfEitherType) {
     }
     EXPECT_FALSE(read_static_bodies("[" + b1 + "]"));
     EXPECT_FALSE(read_static_bodies("1.5"));
+}
+
+// The reader gives up on a text once more constructs are open than any
+// readable text needs. The deepest readable one, a list of static bodies with
+// rotated boxes and runs of extra parentheses (some split by white space)
+// around every value at every level, must still read.
+TEST(ReadLists, DeepestReadableNestingStillReads) {
+    const auto extra = [](const std::string& value) { return "( ((  (" + value + ") ) ))"; };
+    const std::string number = extra("-2.5");
+    const std::string pair = extra("(" + number + "," + number + ")");
+    const std::string triple = extra("(" + number + "," + number + "," + extra("15") + ")");
+    const std::string shape =
+        extra("Right " + extra("Right " + extra(triple)));  // Right (Right (w,h,angle))
+    const std::string body = extra("(" + pair + "," + shape + "," + pair + ")");
+    const std::string list = extra("[" + body + "," + body + "]");
+    const auto statics = read_static_bodies(list);
+    ASSERT_TRUE(statics);
+    ASSERT_EQ(statics->size(), 2u);
+    const auto* box = std::get_if<physics2d::RotatedBox>(&(*statics)[1].shape);
+    ASSERT_NE(box, nullptr);
+    EXPECT_SAME_FLOAT(box->angle, 15.0f);
+    EXPECT_SAME_FLOAT((*statics)[1].material.bounce, -2.5f);
+
+    // Tuples inside tuples inside tuples, and alternatives in parentheses in
+    // alternatives, read as nothing, however deep.
+    std::string tuples;
+    std::string alternatives;
+    for (int i = 0; i < 100000; ++i) {
+        tuples += "(1,";
+        alternatives += "Left (";
+    }
+    EXPECT_FALSE(read_static_body(tuples));
+    EXPECT_FALSE(read_body_shape(alternatives + "1"));
+    EXPECT_FALSE(read_float("((1,(1,(1,2)),3),4)"));
 }
 
 TEST(ReadValue, DispatchesOnTheArgumentType) {
