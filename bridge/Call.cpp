@@ -12,15 +12,21 @@
 
 namespace {
 
+// Sized up front: the name may be as long as the line, and growing past it
+// would double the memory it takes.
 CallResult not_found(std::string_view name) {
-    std::string message = "Function: ";
+    std::string message;
+    message.reserve(name.size() + 21);
+    message += "Function: ";
     message += name;
     message += " not found!";
     return CallResult::error(std::move(message));
 }
 
 CallResult wrong_count(std::string_view name, int expected, std::size_t got) {
-    std::string message(name);
+    std::string message;
+    message.reserve(name.size() + 64);
+    message += name;
     message += " expects ";
     write_int(message, expected);
     message += " arguments, got ";

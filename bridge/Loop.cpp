@@ -31,11 +31,11 @@ public:
             if (pos_ == size_ && !fill()) {
                 return line.empty() ? Got::end : Got::line;
             }
-            const char* start = chunk_ + pos_;
-            const char* lf = std::find(start, static_cast<const char*>(chunk_ + size_), '\n');
-            const auto n = static_cast<std::size_t>(lf - start);
+            const std::string_view rest(chunk_ + pos_, size_ - pos_);
+            const std::size_t lf = rest.find('\n');
+            const std::size_t n = lf == std::string_view::npos ? rest.size() : lf;
             try {
-                line.append(start, n);
+                line.append(rest.data(), n);
             } catch (const std::bad_alloc&) {
                 length = line.size();
                 std::string().swap(line);
@@ -43,7 +43,7 @@ public:
                 return Got::too_large;
             }
             pos_ += n;
-            if (lf != chunk_ + size_) {
+            if (lf != std::string_view::npos) {
                 ++pos_;
                 return Got::line;
             }
@@ -81,11 +81,12 @@ private:
             if (pos_ == size_ && !fill()) {
                 return skipped;
             }
-            const char* start = chunk_ + pos_;
-            const char* lf = std::find(start, static_cast<const char*>(chunk_ + size_), '\n');
-            skipped += static_cast<std::uint64_t>(lf - start);
-            pos_ += static_cast<std::size_t>(lf - start);
-            if (lf != chunk_ + size_) {
+            const std::string_view rest(chunk_ + pos_, size_ - pos_);
+            const std::size_t lf = rest.find('\n');
+            const std::size_t n = lf == std::string_view::npos ? rest.size() : lf;
+            skipped += n;
+            pos_ += n;
+            if (lf != std::string_view::npos) {
                 ++pos_;
                 return skipped;
             }
