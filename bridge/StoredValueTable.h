@@ -7,14 +7,38 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
+#include <variant>
 #include <vector>
 
-#include "bridge/StoredValue.h"
+#include "physics/Physics2D.h"
+
+// A value decoded from a stored text, kept so that later calls need not read
+// the text again. The alternative held is the argument type the text was read
+// as: Float, static body, body, list of static bodies, list of bodies. A cache
+// holds at most one value of each alternative.
+using CachedValue = std::variant<float, physics2d::StaticBody, physics2d::Body,
+                                 std::vector<physics2d::StaticBody>,
+                                 std::vector<physics2d::Body>>;
+
+// One named text stored by the host with `:store`. `text` is kept verbatim
+// and only read when a call refers to `name`; `cache` holds what such reads
+// produced, newest first, and starts empty. The name is fixed for the
+// entry's life: the table's index views it.
+struct StoredValue {
+    StoredValue(std::string entry_name, std::string entry_text)
+        : name(std::move(entry_name)), text(std::move(entry_text)) {}
+
+    const std::string name;
+    std::string text;
+    std::vector<CachedValue> cache;
+};
 
 // Entries newest first, at most one per name, found by name through an index,
 // so storing, finding and deleting one entry cost about constant time
 // whatever the table holds. Empty at start, lives until the worker ends.
-// Entries stay where they are in memory until they are deleted or replaced.
+// An entry stays where it is in memory until it is deleted; :store of its
+// name again makes it fresh in place.
 class StoredValueTable {
 public:
     StoredValueTable() = default;
