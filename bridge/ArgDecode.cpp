@@ -36,7 +36,7 @@ BwPyArg<T> bw_py_arg(StoredValueTable& table, int index, std::string_view field)
     if (field.empty() || field.front() != '@') {
         std::optional<T> value = read_value<T>(field);
         if (!value) {
-            return BwPyArg<T>::failure(cannot_parse(index, field));
+            return BwPyArg<T>::failed(cannot_parse(index, field));
         }
         return BwPyArg<T>::owned(std::move(*value));
     }
@@ -44,7 +44,7 @@ BwPyArg<T> bw_py_arg(StoredValueTable& table, int index, std::string_view field)
     const std::string_view name = field.substr(1);
     StoredValue* entry = table.find(name);
     if (entry == nullptr) {
-        return BwPyArg<T>::failure(not_stored(index, name));
+        return BwPyArg<T>::failed(not_stored(index, name));
     }
 
     for (const CachedValue& c : entry->cache) {
@@ -54,7 +54,7 @@ BwPyArg<T> bw_py_arg(StoredValueTable& table, int index, std::string_view field)
     }
     std::optional<T> value = read_value<T>(entry->text);
     if (!value) {
-        return BwPyArg<T>::failure(does_not_fit(index, name));
+        return BwPyArg<T>::failed(does_not_fit(index, name));
     }
     // Newest first. Moving cached values cannot fail, so running out of
     // memory here leaves the cache as it was.

@@ -23,7 +23,7 @@
 template <class T>
 class BwPyArg {
 public:
-    static BwPyArg failure(CallResult message) {
+    static BwPyArg failed(CallResult message) {
         return BwPyArg(std::in_place_index<0>, std::move(message));
     }
     static BwPyArg owned(T value) { return BwPyArg(std::in_place_index<1>, std::move(value)); }
