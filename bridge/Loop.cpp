@@ -24,8 +24,9 @@ public:
     enum class Got { line, too_large, end };
 
     // The next line without its LF into `line`, or too_large with the line's
-    // length in `length` (its bytes are gone, `line` is left empty), or end.
-    Got next(std::string& line, std::uint64_t& length) {
+    // length in `length` and the offset of its first byte that is not UTF-8
+    // in `bad` (or npos; its bytes are gone, `line` is left empty), or end.
+    Got next(std::string& line, std::uint64_t& length, std::uint64_t& bad) {
         line.clear();
         for (;;) {
             if (pos_ == size_ && !fill()) {
@@ -37,9 +38,14 @@ public:
             try {
                 line.append(rest.data(), n);
             } catch (const std::bad_alloc&) {
+                // Still judged as UTF-8 on the way, so a line that is not
+                // ends the worker whether it could be held or not.
+                Utf8Checker check;
+                check.feed(line);
                 length = line.size();
                 std::string().swap(line);
-                length += skip_rest();
+                length += skip_rest(check);
+                bad = check.finish() ? std::string_view::npos : check.bad();
                 return Got::too_large;
             }
             pos_ += n;
@@ -74,8 +80,8 @@ private:
     }
 
     // Passes over the rest of the line in the buffer and beyond, up to and
-    // with its LF; the number of bytes before the LF.
-    std::uint64_t skip_rest() {
+    // with its LF, feeding it to `check`; the number of bytes before the LF.
+    std::uint64_t skip_rest(Utf8Checker& check) {
         std::uint64_t skipped = 0;
         for (;;) {
             if (pos_ == size_ && !fill()) {
@@ -84,6 +90,7 @@ private:
             const std::string_view rest(chunk_ + pos_, size_ - pos_);
             const std::size_t lf = rest.find('\n');
             const std::size_t n = lf == std::string_view::npos ? rest.size() : lf;
+            check.feed(rest.substr(0, n));
             skipped += n;
             pos_ += n;
             if (lf != std::string_view::npos) {
@@ -119,20 +126,23 @@ void bw_py_loop(StoredValueTable& table) {
     std::string line;
     for (std::uint64_t number = 1;; ++number) {
         std::uint64_t length = 0;
-        const LineReader::Got got = reader->next(line, length);
+        std::uint64_t bad = std::string_view::npos;
+        const LineReader::Got got = reader->next(line, length, bad);
         if (got == LineReader::Got::end) {
             return;
+        }
+        // Judged only now, so bytes read ahead after `:quit` never count.
+        if (got == LineReader::Got::line) {
+            bad = bw_py_find_invalid_utf8(line);
+        }
+        if (bad != std::string_view::npos) {
+            throw std::runtime_error("standard input line " + std::to_string(number) +
+                                     " is not valid UTF-8 (at byte " + std::to_string(bad + 1) +
+                                     " of the line)");
         }
         if (got == LineReader::Got::too_large) {
             answer_too_large(length);
             continue;
-        }
-        // Judged only now, so bytes read ahead after `:quit` never count.
-        const std::size_t bad = bw_py_find_invalid_utf8(line);
-        if (bad != std::string::npos) {
-            throw std::runtime_error("standard input line " + std::to_string(number) +
-                                     " is not valid UTF-8 (at byte " + std::to_string(bad + 1) +
-                                     " of the line)");
         }
         if (!bw_py_handle_line(table, bw_py_strip_cr(line))) {
             return;

@@ -37,3 +37,54 @@ std::size_t bw_py_find_invalid_utf8(std::string_view bytes) {
     }
     return std::string_view::npos;
 }
+
+bool Utf8Checker::feed(std::string_view piece) {
+    if (failed_) {
+        return false;
+    }
+    if (pending_size_ > 0) {
+        // Complete the cut sequence first, as far as this piece allows.
+        const std::size_t length = utf8_lead(pending_[0]).length;
+        while (pending_size_ < length && !piece.empty()) {
+            pending_[pending_size_++] = static_cast<unsigned char>(piece.front());
+            piece.remove_prefix(1);
+        }
+        if (pending_size_ < length) {
+            return true;
+        }
+        const std::string_view sequence(reinterpret_cast<const char*>(pending_), length);
+        if (bw_py_find_invalid_utf8(sequence) != std::string_view::npos) {
+            failed_ = true;
+            bad_ = offset_;
+            return false;
+        }
+        offset_ += length;
+        pending_size_ = 0;
+    }
+    const std::size_t i = bw_py_find_invalid_utf8(piece);
+    if (i == std::string_view::npos) {
+        offset_ += piece.size();
+        return true;
+    }
+    // Cut off by the end of the piece: judged when the next one comes.
+    const std::size_t length = utf8_lead(static_cast<unsigned char>(piece[i])).length;
+    if (length > 1 && piece.size() - i < length) {
+        offset_ += i;
+        pending_size_ = piece.size() - i;
+        for (std::size_t k = 0; k < pending_size_; ++k) {
+            pending_[k] = static_cast<unsigned char>(piece[i + k]);
+        }
+        return true;
+    }
+    failed_ = true;
+    bad_ = offset_ + i;
+    return false;
+}
+
+bool Utf8Checker::finish() {
+    if (!failed_ && pending_size_ > 0) {
+        failed_ = true;
+        bad_ = offset_;
+    }
+    return !failed_;
+}

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 // What the first byte of a sequence allows: its length (0 when the byte
@@ -41,3 +42,22 @@ constexpr Utf8Lead utf8_lead(unsigned char b) {
 // U+10FFFF, sequence cut off at the end), or npos when all of it is
 // well-formed.
 std::size_t bw_py_find_invalid_utf8(std::string_view bytes);
+
+// The same check on bytes that arrive in pieces, a sequence possibly cut
+// between two of them; keeps at most the three bytes of a cut sequence.
+class Utf8Checker {
+public:
+    // False once a byte has been found that does not belong to well-formed
+    // UTF-8; bad() then gives its offset from the first byte fed.
+    bool feed(std::string_view piece);
+    // The end of the bytes: false when they end inside a sequence.
+    bool finish();
+    std::uint64_t bad() const { return bad_; }
+
+private:
+    unsigned char pending_[4] = {};
+    std::size_t pending_size_ = 0;
+    std::uint64_t offset_ = 0;  // of pending_[0], or of the next byte when none pends
+    std::uint64_t bad_ = 0;
+    bool failed_ = false;
+};

@@ -87,6 +87,25 @@ class OutOfMemory(unittest.TestCase):
         self.assertEqual(self.ask(b":ping"), b"=pong")
         self.assertEqual(self.worker.finish(), (b"", b"", 0))
 
+    def test_a_line_too_large_is_still_judged_as_utf8(self):
+        """Bad bytes end the worker as in any line: in the part it held before
+        memory ran out, in the part it passed over, or cut off by the LF."""
+        self.worker.close()
+        body = b"x" * (200 * MIB)
+        for data, at in [(b"\xff" + body, 1), (body + b"\xc0\xaf" + body, len(body) + 1),
+                         (body + b"\xe2\x82", len(body) + 1)]:
+            with self.subTest(at=at):
+                worker = Worker(WORKER, preexec_fn=limited)
+                self.addCleanup(worker.close)
+                self.assertEqual(worker.ask(b":ping"), b"=pong")
+                try:
+                    worker.send(data + b"\n:ping\n")
+                except BrokenPipeError:
+                    pass  # it has already ended
+                out, err, status = worker.finish()
+                self.assertEqual((out, status), (b"", 1))
+                self.assertIn(b"line 2 is not valid UTF-8 (at byte %d of the line)" % at, err)
+
 
 if __name__ == "__main__":
     WORKER = sys.argv.pop(1)
