@@ -8,7 +8,7 @@
 // to stop; nothing after that line is handled. Reads std::cin, which main sets
 // up to pass the bytes through unchanged. A line too large for the memory at
 // hand gets an error reply once the rest of it has been passed over up to its
-// LF (judged as UTF-8 all the same), and the loop goes on. Throws std::runtime_error, before handling it, for a
-// line that is not well-formed UTF-8, and for a failure to read standard
-// input or write standard output.
+// LF (judged as UTF-8 all the same), and the loop goes on. Throws
+// std::runtime_error, before handling it, for a line that is not well-formed
+// UTF-8, and for a failure to read standard input or write standard output.
 void bw_py_loop(StoredValueTable& table);
