@@ -54,7 +54,7 @@ const SceneRun& scene_run(const std::string& name) {
     for (std::size_t i = 0; i < steps_per_run; ++i) {
         const CallResult r = bw_py_call(table, bw_py_split(line));
         if (r.is_error) {
-            throw std::runtime_error(name + ": " + r.text);
+            throw std::runtime_error(name + ": " + r.whole());
         }
         run.lines.push_back(line);
         run.results.push_back(bw_py_arg_bodies(table, 0, r.text).value());
@@ -105,7 +105,7 @@ void BM_read(benchmark::State& state, const std::string& scene) {
     const SceneRun& run = scene_run(scene);
     StoredValueTable table;
     timed_steps(state, [&](std::size_t i) {
-        const std::vector<std::string_view> f = bw_py_split(run.lines[i]);
+        const Fields f = bw_py_split(run.lines[i]);
         const auto dt = bw_py_arg_float(table, 0, f[1]);
         const auto g = bw_py_arg_float(table, 1, f[2]);
         const auto statics = bw_py_arg_static_bodies(table, 2, f[3]);

@@ -50,7 +50,7 @@ std::optional<Scene> load_scene(const std::string& file) {
     if (!line.empty() && line.back() == '\r') {
         line.pop_back();
     }
-    const std::vector<std::string_view> f = bw_py_split(line);
+    const Fields f = bw_py_split(line);
     if (f.size() != 5 || f[0] != "update_objects") {
         std::fprintf(stderr, "%s: not an update_objects request of four arguments\n", file.c_str());
         return std::nullopt;

@@ -10,6 +10,7 @@
 #include <variant>
 #include <vector>
 
+#include "bridge/CallResult.h"
 #include "bridge/StoredValueTable.h"
 #include "physics/Physics2D.h"
 
@@ -21,8 +22,8 @@
 // later arguments of the same call may add to the cache meanwhile.
 template <class T>
 class BwPyArg {
-public:
-    static BwPyArg failure(std::string message) {
+   public:
+    static BwPyArg failed(CallResult message) {
         return BwPyArg(std::in_place_index<0>, std::move(message));
     }
     static BwPyArg owned(T value) { return BwPyArg(std::in_place_index<1>, std::move(value)); }
@@ -32,21 +33,28 @@ public:
     }
 
     bool ok() const { return state_.index() != 0; }
-    // Only when !ok().
-    const std::string& message() const { return std::get<0>(state_); }
+    // Only when !ok(): the error result, whose name views the field.
+    const CallResult& failure() const { return std::get<0>(state_); }
+    CallResult& failure() { return std::get<0>(state_); }
+    std::string message() const { return failure().whole(); }
     // Only when ok().
     const T& value() const {
-        if (const T* own = std::get_if<1>(&state_)) return *own;
+        if (const T* own = std::get_if<1>(&state_)) {
+            return *own;
+        }
         for (const CachedValue& c : std::get<2>(state_)->cache) {
-            if (const T* v = std::get_if<T>(&c)) return *v;
+            if (const T* v = std::get_if<T>(&c)) {
+                return *v;
+            }
         }
         throw std::logic_error("cached argument value vanished");
     }
 
-private:
+   private:
     template <std::size_t I, class A>
-    BwPyArg(std::in_place_index_t<I> alternative, A&& a) : state_(alternative, std::forward<A>(a)) {}
-    std::variant<std::string, T, const StoredValue*> state_;
+    BwPyArg(std::in_place_index_t<I> alternative, A&& a)
+        : state_(alternative, std::forward<A>(a)) {}
+    std::variant<CallResult, T, const StoredValue*> state_;
 };
 
 // Decodes the argument field `field` at 0-based position `index` as a T (one
@@ -62,8 +70,9 @@ template <class T>
 BwPyArg<T> bw_py_arg(StoredValueTable& table, int index, std::string_view field);
 
 extern template BwPyArg<float> bw_py_arg<float>(StoredValueTable&, int, std::string_view);
-extern template BwPyArg<physics2d::StaticBody> bw_py_arg<physics2d::StaticBody>(
-    StoredValueTable&, int, std::string_view);
+extern template BwPyArg<physics2d::StaticBody> bw_py_arg<physics2d::StaticBody>(StoredValueTable&,
+                                                                                int,
+                                                                                std::string_view);
 extern template BwPyArg<physics2d::Body> bw_py_arg<physics2d::Body>(StoredValueTable&, int,
                                                                     std::string_view);
 extern template BwPyArg<std::vector<physics2d::StaticBody>>
@@ -83,8 +92,9 @@ inline BwPyArg<physics2d::Body> bw_py_arg_body(StoredValueTable& table, int inde
                                                std::string_view field) {
     return bw_py_arg<physics2d::Body>(table, index, field);
 }
-inline BwPyArg<std::vector<physics2d::StaticBody>> bw_py_arg_static_bodies(
-    StoredValueTable& table, int index, std::string_view field) {
+inline BwPyArg<std::vector<physics2d::StaticBody>> bw_py_arg_static_bodies(StoredValueTable& table,
+                                                                           int index,
+                                                                           std::string_view field) {
     return bw_py_arg<std::vector<physics2d::StaticBody>>(table, index, field);
 }
 inline BwPyArg<std::vector<physics2d::Body>> bw_py_arg_bodies(StoredValueTable& table, int index,

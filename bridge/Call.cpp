@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <string>
+#include <utility>
 
 #include "bridge/ArgDecode.h"
 #include "bridge/ValueWrite.h"
@@ -11,15 +12,21 @@
 
 namespace {
 
+// Sized up front: the name may be as long as the line, and growing past it
+// would double the memory it takes.
 CallResult not_found(std::string_view name) {
-    std::string message = "Function: ";
+    std::string message;
+    message.reserve(name.size() + 21);
+    message += "Function: ";
     message += name;
     message += " not found!";
     return CallResult::error(std::move(message));
 }
 
 CallResult wrong_count(std::string_view name, int expected, std::size_t got) {
-    std::string message(name);
+    std::string message;
+    message.reserve(name.size() + 64);
+    message += name;
     message += " expects ";
     write_int(message, expected);
     message += " arguments, got ";
@@ -27,59 +34,69 @@ CallResult wrong_count(std::string_view name, int expected, std::size_t got) {
     return CallResult::error(std::move(message));
 }
 
-// The message of the first argument, in index order, that failed to decode.
+// The message of the first argument, in index order, that failed to decode;
+// taken rather than copied, as it may repeat a long field.
 template <class... Args>
-const std::string* first_failure(const Args&... args) {
-    for (const std::string* message : {(args.ok() ? nullptr : &args.message())...}) {
-        if (message != nullptr) return message;
+CallResult* first_failure(Args&... args) {
+    for (CallResult* failure : {(args.ok() ? nullptr : &args.failure())...}) {
+        if (failure != nullptr) {
+            return failure;
+        }
     }
     return nullptr;
 }
 
 }  // namespace
 
-CallResult bw_py_call(StoredValueTable& table, const std::vector<std::string_view>& fields) {
-    if (fields.empty()) return not_found({});
+CallResult bw_py_call(StoredValueTable& table, const Fields& fields) {
     const std::string_view name = fields.front();
     const std::size_t count = fields.size() - 1;
 
     // Every argument is decoded, each in its own statement so in index order,
     // even after one has failed: a later stored reference still gets cached.
     if (name == "check_collision") {
-        if (count != 3) return wrong_count(name, 3, count);
-        const auto limit = bw_py_arg_float(table, 0, fields[1]);
-        const auto stat = bw_py_arg_static_body(table, 1, fields[2]);
-        const auto body = bw_py_arg_body(table, 2, fields[3]);
-        if (const std::string* failed = first_failure(limit, stat, body)) {
-            return CallResult::error(*failed);
+        if (count != 3) {
+            return wrong_count(name, 3, count);
+        }
+        auto limit = bw_py_arg_float(table, 0, fields[1]);
+        auto stat = bw_py_arg_static_body(table, 1, fields[2]);
+        auto body = bw_py_arg_body(table, 2, fields[3]);
+        if (CallResult* failed = first_failure(limit, stat, body)) {
+            return std::move(*failed);
         }
         const bool hit = physics2d::does_collide(limit.value(), stat.value(), body.value());
         return CallResult::success(hit ? "True" : "False");
     }
     if (name == "is_on_ground") {
-        if (count != 4) return wrong_count(name, 4, count);
-        const auto probe = bw_py_arg_float(table, 0, fields[1]);
-        const auto statics = bw_py_arg_static_bodies(table, 1, fields[2]);
-        const auto bodies = bw_py_arg_bodies(table, 2, fields[3]);
-        const auto body = bw_py_arg_body(table, 3, fields[4]);
-        if (const std::string* failed = first_failure(probe, statics, bodies, body)) {
-            return CallResult::error(*failed);
+        if (count != 4) {
+            return wrong_count(name, 4, count);
+        }
+        auto probe = bw_py_arg_float(table, 0, fields[1]);
+        auto statics = bw_py_arg_static_bodies(table, 1, fields[2]);
+        auto bodies = bw_py_arg_bodies(table, 2, fields[3]);
+        auto body = bw_py_arg_body(table, 3, fields[4]);
+        if (CallResult* failed = first_failure(probe, statics, bodies, body)) {
+            return std::move(*failed);
         }
         const auto ground =
             physics2d::is_on_ground(probe.value(), statics.value(), bodies.value(), body.value());
-        if (!ground) return CallResult::success("Nothing");
+        if (!ground) {
+            return CallResult::success("Nothing");
+        }
         std::string text = "Just ";
         write_value(text, *ground);
         return CallResult::success(std::move(text));
     }
     if (name == "update_objects") {
-        if (count != 4) return wrong_count(name, 4, count);
-        const auto dt = bw_py_arg_float(table, 0, fields[1]);
-        const auto g = bw_py_arg_float(table, 1, fields[2]);
-        const auto statics = bw_py_arg_static_bodies(table, 2, fields[3]);
-        const auto bodies = bw_py_arg_bodies(table, 3, fields[4]);
-        if (const std::string* failed = first_failure(dt, g, statics, bodies)) {
-            return CallResult::error(*failed);
+        if (count != 4) {
+            return wrong_count(name, 4, count);
+        }
+        auto dt = bw_py_arg_float(table, 0, fields[1]);
+        auto g = bw_py_arg_float(table, 1, fields[2]);
+        auto statics = bw_py_arg_static_bodies(table, 2, fields[3]);
+        auto bodies = bw_py_arg_bodies(table, 3, fields[4]);
+        if (CallResult* failed = first_failure(dt, g, statics, bodies)) {
+            return std::move(*failed);
         }
         const std::vector<physics2d::Body> next =
             physics2d::update_list(dt.value(), g.value(), statics.value(), bodies.value());

@@ -1,10 +1,8 @@
 // Dispatch of a function call line to the physics.
 #pragma once
 
-#include <string_view>
-#include <vector>
-
 #include "bridge/CallResult.h"
+#include "bridge/Split.h"
 #include "bridge/StoredValueTable.h"
 
 // Answers the call whose name is fields[0] and whose arguments are the other
@@ -16,7 +14,7 @@
 // ("<name> expects N arguments, got M"), then the first argument in index
 // order that fails to decode; every argument is decoded even after one has
 // failed, so stored values referred to later still get cached. Writes
-// nothing; its only effect on `table` is that caching. `fields` is never
-// empty. Throws only what the standard library throws (out of memory); the
-// caller turns that into an error reply.
-CallResult bw_py_call(StoredValueTable& table, const std::vector<std::string_view>& fields);
+// nothing; its only effect on `table` is that caching. An error result may
+// view the fields, so the line must outlive it. Throws only what the standard library throws (out
+// of memory); the caller turns that into an error reply.
+CallResult bw_py_call(StoredValueTable& table, const Fields& fields);

@@ -1,56 +1,50 @@
 #include "bridge/Control.h"
 
 #include <string>
-
-#include "bridge/Error.h"
-#include "bridge/Reply.h"
-#include "bridge/Without.h"
+#include <string_view>
 
 namespace {
 
-void unknown_command(const std::vector<std::string_view>& fields) {
+CallResult unknown_command(const Fields& fields) {
     constexpr std::string_view prefix = "unknown control command: :";
-    std::size_t size = prefix.size() + fields.size();
-    for (std::string_view field : fields) size += field.size();
     std::string message;
+    // The fields and their separators take as many characters as the line.
+    std::size_t size = prefix.size() + fields.size() - 1;
+    for (std::string_view field : fields) {
+        size += field.size();
+    }
     message.reserve(size);
     message += prefix;
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-        if (i > 0) message += ' ';
-        message += fields[i];
-    }
-    bw_py_error(message);
+    fields.append_joined(message, ' ');
+    return CallResult::error(std::move(message));
 }
 
 }  // namespace
 
-bool bw_py_control(StoredValueTable& table, const std::vector<std::string_view>& fields) {
-    const std::string_view command = fields.empty() ? std::string_view() : fields.front();
-    const std::size_t arguments = fields.empty() ? 0 : fields.size() - 1;
+ControlResult bw_py_control(StoredValueTable& table, const Fields& fields) {
+    const std::string_view command = fields.front();
+    const std::size_t arguments = fields.size() - 1;
 
     // A known name with the wrong number of arguments is an unknown command.
     if (command == "clear" && arguments == 0) {
-        table.entries.clear();
-        bw_py_reply('=', "ok", false);
-    } else if (command == "delete" && arguments == 1) {
-        table.entries = bw_py_without(fields[1], std::move(table.entries));
-        bw_py_reply('=', "ok", false);
-    } else if (command == "ping" && arguments == 0) {
-        bw_py_reply('=', "pong", false);
-    } else if (command == "quit" && arguments == 0) {
-        bw_py_reply('=', "bye", false);
-        return false;
-    } else if (command == "store" && arguments == 2) {
-        // Copy the texts before touching the table, so running out of memory
-        // leaves it as it was. A fresh entry starts with an empty cache, also
-        // when the text is the same as before.
-        StoredValue entry{std::string(fields[1]), std::string(fields[2]), {}};
-        table.entries.reserve(table.entries.size() + 1);
-        table.entries = bw_py_without(entry.name, std::move(table.entries));
-        table.entries.insert(table.entries.begin(), std::move(entry));
-        bw_py_reply('=', "ok", false);
-    } else {
-        unknown_command(fields);
+        table.clear();
+        return {CallResult::success("ok")};
     }
-    return true;
+    if (command == "delete" && arguments == 1) {
+        bw_py_without(fields[1], table);
+        return {CallResult::success("ok")};
+    }
+    if (command == "ping" && arguments == 0) {
+        return {CallResult::success("pong")};
+    }
+    if (command == "quit" && arguments == 0) {
+        return {CallResult::success("bye"), false};
+    }
+    if (command == "store" && arguments == 2) {
+        // A fresh entry starts with an empty cache, also when the text is the
+        // same as before.
+        table.store(fields[1], fields[2]);
+        return {CallResult::success("ok")};
+    }
+    return {unknown_command(fields)};
 }

@@ -5,7 +5,8 @@
 
 namespace {
 
-using u128 = unsigned __int128;
+// A GCC and Clang extension, the one place the bridge needs more than 64 bits.
+__extension__ typedef unsigned __int128 u128;
 
 constexpr std::array<u128, 64> powers_of_5 = [] {
     std::array<u128, 64> p{};
@@ -18,8 +19,8 @@ constexpr std::array<u128, 64> powers_of_5 = [] {
 }();
 
 constexpr std::array<std::uint64_t, 11> powers_of_10 = {
-    1ull, 10ull, 100ull, 1000ull, 10000ull, 100000ull, 1000000ull, 10000000ull,
-    100000000ull, 1000000000ull, 10000000000ull};
+    1ull,       10ull,       100ull,       1000ull,       10000ull,      100000ull,
+    1000000ull, 10000000ull, 100000000ull, 1000000000ull, 10000000000ull};
 
 struct Scaled {
     std::uint64_t floor;
@@ -95,7 +96,7 @@ FloatDigits float_digits(float x) {
     const int b = e - 2;
 
     // k: the smallest with hi * 2^b <= 10^k, from an estimate never above it.
-    const int width = std::bit_width(f);
+    const int width = static_cast<int>(std::bit_width(f));
     const int l = 23 + e - (24 - width);  // x lies in [2^l, 2^(l+1))
     int k = l * 8651 / 28738 + (l >= 0 ? 1 : 0);
     // At scale 10^(10-k) the upper midpoint is at most 10^10 exactly when k
@@ -116,7 +117,7 @@ FloatDigits float_digits(float x) {
     // floors decide every comparison: T*m > L exactly when T*m > floor(L),
     // and the remainder is below half a unit exactly when 2*(X - T*m) < m.
     for (int n = 1;; ++n) {
-        const std::uint64_t m = powers_of_10[10 - n];
+        const std::uint64_t m = powers_of_10[static_cast<std::size_t>(10 - n)];
         const std::uint64_t t = X / m;
         const bool low = t * m > L;
         const std::uint64_t up = (t + 1) * m;

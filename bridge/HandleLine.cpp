@@ -1,39 +1,42 @@
 #include "bridge/HandleLine.h"
 
 #include <exception>
-#include <string>
 
 #include "bridge/Call.h"
-#include "bridge/Control.h"
-#include "bridge/Error.h"
 #include "bridge/Reply.h"
 #include "bridge/Split.h"
 
-bool bw_py_handle_line(StoredValueTable& table, std::string_view line) {
-    if (line.empty()) return true;
-    if (line.front() == ':') return bw_py_control(table, bw_py_split(line.substr(1)));
+std::string_view bw_py_strip_cr(std::string_view line) {
+    if (!line.empty() && line.back() == '\r') {
+        line.remove_suffix(1);
+    }
+    return line;
+}
 
-    // The whole result text exists before anything is written, so a failure
-    // gives one error reply and never half a success reply.
-    CallResult result;
-    std::string failure;
-    bool failed = false;
+std::optional<ControlResult> bw_py_answer_line(StoredValueTable& table, std::string_view line) {
+    if (line.empty()) {
+        return std::nullopt;
+    }
+    // The whole reply exists before anything is written, so a failure gives
+    // one error reply and never half a success reply. Short texts like
+    // "std::bad_alloc" need no memory of their own.
     try {
-        result = bw_py_call(table, bw_py_split(line));
+        if (line.front() == ':') {
+            return bw_py_control(table, bw_py_split(line.substr(1)));
+        }
+        return ControlResult{bw_py_call(table, bw_py_split(line))};
     } catch (const std::exception& e) {
-        failed = true;
-        failure = e.what();
+        return ControlResult{CallResult::error(e.what())};
     } catch (...) {
-        failed = true;
-        failure = "unexpected failure while answering the call";
+        return ControlResult{CallResult::error("unexpected failure while answering the call")};
     }
+}
 
-    if (failed) {
-        bw_py_error(failure);
-    } else if (result.is_error) {
-        bw_py_error(result.text);
-    } else {
-        bw_py_reply('=', result.text, false);
+bool bw_py_handle_line(StoredValueTable& table, std::string_view line) {
+    const std::optional<ControlResult> answer = bw_py_answer_line(table, line);
+    if (!answer) {
+        return true;
     }
-    return true;
+    bw_py_write_result(answer->reply);
+    return answer->go_on;
 }

@@ -1,13 +1,26 @@
 // Handling of one request line.
 #pragma once
 
+#include <optional>
 #include <string_view>
 
+#include "bridge/Control.h"
 #include "bridge/StoredValueTable.h"
 
-// Handles one request line (trailing CR already removed) and writes its one
-// reply: none for an empty line, the command's reply for a line beginning with
-// ":", otherwise the "=" or "!" reply of the function call. A failure while a
-// call is answered becomes "!" + its message; a failure to write the reply is
-// thrown. Returns false when the worker is to stop reading.
+// `line` without its last character when that is CR; otherwise `line`. At most
+// one CR is removed.
+std::string_view bw_py_strip_cr(std::string_view line);
+
+// The answer to one request line (trailing CR already removed): none for an
+// empty line, the command's for a line beginning with ":", otherwise the
+// function call's. Everything runs under one guard: any failure (running out
+// of memory, above all) becomes an error result carrying the failure's text,
+// and the table is then as the failed request found it, but for values that
+// arguments decoded before the failure cached. Writes nothing. The result
+// may view `line`.
+std::optional<ControlResult> bw_py_answer_line(StoredValueTable& table, std::string_view line);
+
+// Answers the line and writes its one reply (none for an empty line). A
+// failure to write is thrown. Returns false when the worker is to stop
+// reading.
 bool bw_py_handle_line(StoredValueTable& table, std::string_view line);

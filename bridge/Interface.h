@@ -13,9 +13,9 @@
 namespace Interface {
 
 // update_list: the bodies one step of dt later under gravity g.
-inline std::vector<physics2d::Body> update_objects(float dt, float g,
-                                                   const std::vector<physics2d::StaticBody>& statics,
-                                                   const std::vector<physics2d::Body>& bodies) {
+inline std::vector<physics2d::Body> update_objects(
+    float dt, float g, const std::vector<physics2d::StaticBody>& statics,
+    const std::vector<physics2d::Body>& bodies) {
     return physics2d::update_list(dt, g, statics, bodies);
 }
 

@@ -29,10 +29,17 @@ int digit_of(char c, int base) {
 
 int base_of(char c) {
     switch (c) {
-        case 'x': case 'X': return 16;
-        case 'o': case 'O': return 8;
-        case 'b': case 'B': return 2;
-        default: return 0;
+        case 'x':
+        case 'X':
+            return 16;
+        case 'o':
+        case 'O':
+            return 8;
+        case 'b':
+        case 'B':
+            return 2;
+        default:
+            return 0;
     }
 }
 
@@ -56,7 +63,7 @@ float based_value(const char* p, const char* end, int base) {
     if (acc == 0) {
         return 0.0f;
     }
-    const int width = std::bit_width(acc);
+    const int width = static_cast<int>(std::bit_width(acc));
     std::uint64_t mant = acc;
     if (width > 24) {
         const int drop = width - 24;
@@ -69,7 +76,7 @@ float based_value(const char* p, const char* end, int base) {
         shift += drop;
     }
     // mant < 2^25 and the value is mant * 2^shift, at least 1.
-    if (shift + std::bit_width(mant) > 128) {
+    if (shift + static_cast<std::int64_t>(std::bit_width(mant)) > 128) {
         return infinity;
     }
     return std::ldexp(static_cast<float>(mant), static_cast<int>(shift));
@@ -100,8 +107,8 @@ float normalised_value(const char* first, const char* last, std::int64_t q) {
     }
     buf[n] = 'e';
     // |q| <= 131 here, so the exponent is small.
-    const auto [eend, eec] = std::to_chars(buf + n + 1, buf + sizeof buf,
-                                           q - static_cast<std::int64_t>(n));
+    const auto [eend, eec] =
+        std::to_chars(buf + n + 1, buf + sizeof buf, q - static_cast<std::int64_t>(n));
     (void)eec;
     float value = 0.0f;
     const auto [ptr, ec] = std::from_chars(buf, eend, value);

@@ -7,6 +7,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "bridge/ValueWrite.h"
+
 namespace {
 
 [[noreturn]] void write_failed() {
@@ -25,26 +27,83 @@ void put(std::string_view bytes) {
     }
 }
 
+void put_blanked(std::string_view text) {
+    // Copied through a small buffer, so a long message is neither duplicated
+    // nor written in tiny pieces.
+    char buffer[1 << 14];
+    while (!text.empty()) {
+        const std::size_t n = std::min(text.size(), sizeof buffer);
+        for (std::size_t i = 0; i < n; ++i) {
+            const char c = text[i];
+            buffer[i] = (c == '\r' || c == '\n') ? ' ' : c;
+        }
+        put(std::string_view(buffer, n));
+        text.remove_prefix(n);
+    }
+}
+
+// Quoting escapes every control character, so no CR or LF comes out.
+void put_quoted(std::string_view name) {
+    char buffer[1 << 14];
+    std::size_t n = 0;
+    buffer[n++] = '"';
+    for (std::size_t i = 0; i < name.size();) {
+        if (sizeof buffer - n < quote_piece_max) {
+            put(std::string_view(buffer, n));
+            n = 0;
+        }
+        n += quote_piece(buffer + n, name, i);
+    }
+    buffer[n++] = '"';
+    put(std::string_view(buffer, n));
+}
+
+void start(char mark) {
+    errno = 0;
+    if (std::fputc(mark, stdout) == EOF) {
+        write_failed();
+    }
+}
+
+void finish() {
+    if (std::fputc('\n', stdout) == EOF || std::fflush(stdout) != 0) {
+        write_failed();
+    }
+}
+
 }  // namespace
 
 void bw_py_reply(char mark, std::string_view text, bool blank_line_ends) {
-    errno = 0;
-    if (std::fputc(mark, stdout) == EOF) write_failed();
+    start(mark);
     if (blank_line_ends) {
-        // Copied through a small buffer, so a long message is neither
-        // duplicated nor written in tiny pieces.
-        char buffer[1 << 14];
-        while (!text.empty()) {
-            const std::size_t n = std::min(text.size(), sizeof buffer);
-            for (std::size_t i = 0; i < n; ++i) {
-                const char c = text[i];
-                buffer[i] = (c == '\r' || c == '\n') ? ' ' : c;
-            }
-            put(std::string_view(buffer, n));
-            text.remove_prefix(n);
-        }
+        put_blanked(text);
     } else {
         put(text);
     }
-    if (std::fputc('\n', stdout) == EOF || std::fflush(stdout) != 0) write_failed();
+    finish();
+}
+
+void bw_py_error(std::string_view message) { bw_py_reply('!', message, true); }
+
+void bw_py_write_result(const CallResult& result) {
+    if (!result.is_error) {
+        bw_py_reply('=', result.text, false);
+        return;
+    }
+    start('!');
+    put_blanked(result.text);
+    if (result.quoted_name) {
+        put_quoted(*result.quoted_name);
+    }
+    put_blanked(result.tail);
+    finish();
+}
+
+std::string CallResult::whole() const {
+    std::string out = text;
+    if (quoted_name) {
+        quote_name(out, *quoted_name);
+    }
+    out += tail;
+    return out;
 }

@@ -19,31 +19,31 @@ namespace {
 // otherwise), so one left-to-right pass with an explicit stack decides
 // everything, and no text can have two readings.
 enum class Kind : std::uint8_t {
-    Float,
-    Pair,
-    Triple,
-    LeftFloat,    // circle, of a Body or a StaticBody
-    LeftPair,     // box, inside "Right (...)" of a StaticBody
-    RightPair,    // box of a Body
-    RightTriple,  // rotated box, inside "Right (...)" of a StaticBody
-    RightBoxAlt,  // box or rotated box of a StaticBody; `inner` says which
-    Body,
-    StaticBody,
-    List,  // the one list of the text, kept in the reader
+    scalar,  // a Float
+    pair,
+    triple,
+    left_scalar,    // circle, of a Body or a StaticBody
+    left_pair,      // box, inside "Right (...)" of a StaticBody
+    right_pair,     // box of a Body
+    right_triple,   // rotated box, inside "Right (...)" of a StaticBody
+    right_box_alt,  // box or rotated box of a StaticBody; `inner` says which
+    body,
+    static_body,
+    list,  // the one list of the text, kept in the reader
 };
 
 struct Val {
     Kind kind;
-    Kind inner;  // RightBoxAlt: LeftPair or RightTriple; Body, StaticBody: the shape's kind
+    Kind inner;  // right_box_alt: left_pair or right_triple; body, static_body: the shape's kind
     float f[8];
 };
 
 struct Frame {
-    enum Type : std::uint8_t { Paren, Bracket, Alt };
+    enum Type : std::uint8_t { paren, bracket, alt };
     Type type;
     bool right;          // Alt: "Right" rather than "Left"
-    std::uint8_t count;  // Paren: elements read so far (their values top the value stack)
-    std::size_t run;     // Paren with no element yet: how many "(" this frame stands for
+    std::uint8_t count;  // paren: elements read so far (their values top the value stack)
+    std::size_t run;     // paren with no element yet: how many "(" this frame stands for
 };
 
 // U+0009..U+000D, U+0020 and the Unicode space separators; the length in
@@ -65,11 +65,11 @@ std::size_t white_space_at(const char* p, const char* end) {
         return 0;
     }
     const auto b2 = static_cast<unsigned char>(p[2]);
-    const bool space = (b0 == 0xE1 && b1 == 0x9A && b2 == 0x80)                // U+1680
+    const bool space = (b0 == 0xE1 && b1 == 0x9A && b2 == 0x80)                   // U+1680
                        || (b0 == 0xE2 && b1 == 0x80 && b2 >= 0x80 && b2 <= 0x8A)  // U+2000..U+200A
-                       || (b0 == 0xE2 && b1 == 0x80 && b2 == 0xAF)             // U+202F
-                       || (b0 == 0xE2 && b1 == 0x81 && b2 == 0x9F)             // U+205F
-                       || (b0 == 0xE3 && b1 == 0x80 && b2 == 0x80);            // U+3000
+                       || (b0 == 0xE2 && b1 == 0x80 && b2 == 0xAF)                // U+202F
+                       || (b0 == 0xE2 && b1 == 0x81 && b2 == 0x9F)                // U+205F
+                       || (b0 == 0xE3 && b1 == 0x80 && b2 == 0x80);               // U+3000
     return space ? 3 : 0;
 }
 
@@ -79,26 +79,45 @@ bool is_digit(char c) { return c >= '0' && c <= '9'; }
 // Characters that make one symbol with a "-" in front of them.
 bool is_symbol(char c) {
     switch (c) {
-        case '!': case '#': case '$': case '%': case '&': case '*': case '+': case '.':
-        case '/': case '<': case '=': case '>': case '?': case '@': case '\\': case '^':
-        case '|': case '-': case '~': case ':':
+        case '!':
+        case '#':
+        case '$':
+        case '%':
+        case '&':
+        case '*':
+        case '+':
+        case '.':
+        case '/':
+        case '<':
+        case '=':
+        case '>':
+        case '?':
+        case '@':
+        case '\\':
+        case '^':
+        case '|':
+        case '-':
+        case '~':
+        case ':':
             return true;
         default:
             return false;
     }
 }
 
-enum class Ident { Left, Right, NaN, Infinity, Other };
+enum class Ident { left, right, nan, infinity, other };
 
-float negated(float x) { return std::bit_cast<float>(std::bit_cast<std::uint32_t>(x) ^ 0x80000000u); }
+float negated(float x) {
+    return std::bit_cast<float>(std::bit_cast<std::uint32_t>(x) ^ 0x80000000u);
+}
 
 class Reader {
-public:
+   public:
     // Reads the whole text; true when it is one value (left in result()).
     bool read(std::string_view text) {
         p_ = text.data();
         end_ = p_ + text.size();
-        bool expect_value = true;   // otherwise a value has just completed
+        bool expect_value = true;    // otherwise a value has just completed
         bool after_bracket = false;  // the last token was "["
         for (;;) {
             skip_white_space();
@@ -109,11 +128,11 @@ public:
             if (expect_value) {
                 if (c == '(') {
                     ++p_;
-                    if (!frames_.empty() && frames_.back().type == Frame::Paren &&
+                    if (!frames_.empty() && frames_.back().type == Frame::paren &&
                         frames_.back().count == 0) {
                         ++frames_.back().run;
-                    } else {
-                        frames_.push_back(Frame{Frame::Paren, false, 0, 1});
+                    } else if (!open(Frame{Frame::paren, false, 0, 1})) {
+                        return false;
                     }
                     after_bracket = false;
                     continue;
@@ -126,14 +145,16 @@ public:
                     }
                     ++p_;
                     list_seen_ = true;
-                    frames_.push_back(Frame{Frame::Bracket, false, 0, 0});
+                    if (!open(Frame{Frame::bracket, false, 0, 0})) {
+                        return false;
+                    }
                     after_bracket = true;
                     continue;
                 }
                 if (c == ']' && after_bracket) {
                     ++p_;
                     frames_.pop_back();
-                    if (!deliver(Val{Kind::List, Kind::List, {}})) {
+                    if (!deliver(Val{Kind::list, Kind::list, {}})) {
                         return false;
                     }
                     expect_value = after_bracket = false;
@@ -156,9 +177,9 @@ public:
                         x = read_number_token(p_, end_);
                     } else {
                         const Ident id = identifier();
-                        if (id == Ident::NaN) {
+                        if (id == Ident::nan) {
                             x = std::numeric_limits<float>::quiet_NaN();
-                        } else if (id == Ident::Infinity) {
+                        } else if (id == Ident::infinity) {
                             x = std::numeric_limits<float>::infinity();
                         } else {
                             return false;
@@ -167,24 +188,26 @@ public:
                     x = negated(x);
                 } else {
                     const Ident id = identifier();
-                    if (id == Ident::Left || id == Ident::Right) {
+                    if (id == Ident::left || id == Ident::right) {
                         // The argument of an alternative is read in context
                         // 11, where a bare alternative is not allowed.
-                        if (!frames_.empty() && frames_.back().type == Frame::Alt) {
+                        if (!frames_.empty() && frames_.back().type == Frame::alt) {
                             return false;
                         }
-                        frames_.push_back(Frame{Frame::Alt, id == Ident::Right, 0, 0});
+                        if (!open(Frame{Frame::alt, id == Ident::right, 0, 0})) {
+                            return false;
+                        }
                         continue;
                     }
-                    if (id == Ident::NaN) {
+                    if (id == Ident::nan) {
                         x = std::numeric_limits<float>::quiet_NaN();
-                    } else if (id == Ident::Infinity) {
+                    } else if (id == Ident::infinity) {
                         x = std::numeric_limits<float>::infinity();
                     } else {
                         return false;
                     }
                 }
-                Val v{Kind::Float, Kind::Float, {x}};
+                Val v{Kind::scalar, Kind::scalar, {x}};
                 if (!deliver(v)) {
                     return false;
                 }
@@ -199,16 +222,16 @@ public:
             Frame& top = frames_.back();
             ++p_;
             if (c == ',') {
-                if (top.type == Frame::Paren) {
-                    if (top.count >= 4 || vals_.back().kind == Kind::List) {
+                if (top.type == Frame::paren) {
+                    if (top.count >= 4 || vals_.back().kind == Kind::list) {
                         return false;
                     }
-                } else if (top.type != Frame::Bracket) {
+                } else if (top.type != Frame::bracket) {
                     return false;
                 }
                 expect_value = true;
             } else if (c == ')') {
-                if (top.type != Frame::Paren) {
+                if (top.type != Frame::paren) {
                     return false;
                 }
                 Val v;
@@ -223,11 +246,11 @@ public:
                     return false;
                 }
             } else if (c == ']') {
-                if (top.type != Frame::Bracket) {
+                if (top.type != Frame::bracket) {
                     return false;
                 }
                 frames_.pop_back();
-                if (!deliver(Val{Kind::List, Kind::List, {}})) {
+                if (!deliver(Val{Kind::list, Kind::list, {}})) {
                     return false;
                 }
             } else {
@@ -241,7 +264,23 @@ public:
     std::vector<Body>& bodies() { return bodies_; }
     std::vector<StaticBody>& statics() { return statics_; }
 
-private:
+   private:
+    // No text that reads as a value holds more than about ten open frames at
+    // once: values nest at most five deep (list, static body, its shape's two
+    // alternatives, the rotated box's triple), each may stand in one run of
+    // extra parentheses (a single frame however long the run), and a tuple's
+    // own "(" is one more. So a deeper text fails at once, and the reader's
+    // working memory stays the same whatever the text's nesting.
+    static constexpr std::size_t max_frames = 64;
+
+    bool open(Frame frame) {
+        if (frames_.size() == max_frames) {
+            return false;
+        }
+        frames_.push_back(frame);
+        return true;
+    }
+
     void skip_white_space() {
         while (p_ != end_) {
             const std::size_t n = white_space_at(p_, end_);
@@ -256,7 +295,7 @@ private:
     Ident identifier() {
         const char* q = p_;
         if (q == end_ || !(is_letter(*q) || *q == '_')) {
-            return Ident::Other;
+            return Ident::other;
         }
         ++q;
         while (q != end_ && (is_letter(*q) || is_digit(*q) || *q == '_' || *q == '\'')) {
@@ -264,11 +303,19 @@ private:
         }
         const std::string_view word(p_, static_cast<std::size_t>(q - p_));
         p_ = q;
-        if (word == "Left") return Ident::Left;
-        if (word == "Right") return Ident::Right;
-        if (word == "NaN") return Ident::NaN;
-        if (word == "Infinity") return Ident::Infinity;
-        return Ident::Other;
+        if (word == "Left") {
+            return Ident::left;
+        }
+        if (word == "Right") {
+            return Ident::right;
+        }
+        if (word == "NaN") {
+            return Ident::nan;
+        }
+        if (word == "Infinity") {
+            return Ident::infinity;
+        }
+        return Ident::other;
     }
 
     // Hands a completed value to the innermost open construct.
@@ -280,23 +327,25 @@ private:
             }
             Frame& top = frames_.back();
             switch (top.type) {
-                case Frame::Alt:
+                case Frame::alt:
                     if (!alternative(top.right, v)) {
                         return false;
                     }
                     frames_.pop_back();
                     continue;
-                case Frame::Paren:
+                case Frame::paren:
                     if (top.count == 0 && top.run > 1) {
                         // The innermost "(" of the run takes the value.
                         --top.run;
-                        frames_.push_back(Frame{Frame::Paren, false, 1, 1});
+                        if (!open(Frame{Frame::paren, false, 1, 1})) {
+                            return false;
+                        }
                     } else {
                         ++top.count;
                     }
                     vals_.push_back(v);
                     return true;
-                case Frame::Bracket:
+                case Frame::bracket:
                     return list_element(v);
             }
         }
@@ -304,20 +353,20 @@ private:
 
     static bool alternative(bool right, Val& v) {
         if (!right) {
-            if (v.kind == Kind::Float) {
-                v.kind = Kind::LeftFloat;
-            } else if (v.kind == Kind::Pair) {
-                v.kind = Kind::LeftPair;
+            if (v.kind == Kind::scalar) {
+                v.kind = Kind::left_scalar;
+            } else if (v.kind == Kind::pair) {
+                v.kind = Kind::left_pair;
             } else {
                 return false;
             }
-        } else if (v.kind == Kind::Pair) {
-            v.kind = Kind::RightPair;
-        } else if (v.kind == Kind::Triple) {
-            v.kind = Kind::RightTriple;
-        } else if (v.kind == Kind::LeftPair || v.kind == Kind::RightTriple) {
+        } else if (v.kind == Kind::pair) {
+            v.kind = Kind::right_pair;
+        } else if (v.kind == Kind::triple) {
+            v.kind = Kind::right_triple;
+        } else if (v.kind == Kind::left_pair || v.kind == Kind::right_triple) {
             v.inner = v.kind;
-            v.kind = Kind::RightBoxAlt;
+            v.kind = Kind::right_box_alt;
         } else {
             return false;
         }
@@ -328,38 +377,42 @@ private:
     bool tuple(std::size_t count, Val& out) const {
         const Val* e = vals_.data() + (vals_.size() - count);
         if (count == 2) {
-            if (e[0].kind != Kind::Float || e[1].kind != Kind::Float) {
+            if (e[0].kind != Kind::scalar || e[1].kind != Kind::scalar) {
                 return false;
             }
-            out = Val{Kind::Pair, Kind::Pair, {e[0].f[0], e[1].f[0]}};
+            out = Val{Kind::pair, Kind::pair, {e[0].f[0], e[1].f[0]}};
             return true;
         }
         if (count == 3) {
-            if (e[0].kind == Kind::Float && e[1].kind == Kind::Float && e[2].kind == Kind::Float) {
-                out = Val{Kind::Triple, Kind::Triple, {e[0].f[0], e[1].f[0], e[2].f[0]}};
+            if (e[0].kind == Kind::scalar && e[1].kind == Kind::scalar &&
+                e[2].kind == Kind::scalar) {
+                out = Val{Kind::triple, Kind::triple, {e[0].f[0], e[1].f[0], e[2].f[0]}};
                 return true;
             }
-            if (e[0].kind != Kind::Pair || e[2].kind != Kind::Pair) {
+            if (e[0].kind != Kind::pair || e[2].kind != Kind::pair) {
                 return false;
             }
             Kind shape;
-            if (e[1].kind == Kind::LeftFloat) {
-                shape = Kind::LeftFloat;
-            } else if (e[1].kind == Kind::RightBoxAlt) {
+            if (e[1].kind == Kind::left_scalar) {
+                shape = Kind::left_scalar;
+            } else if (e[1].kind == Kind::right_box_alt) {
                 shape = e[1].inner;
             } else {
                 return false;
             }
-            out = Val{Kind::StaticBody, shape,
-                      {e[0].f[0], e[0].f[1], e[1].f[0], e[1].f[1], e[1].f[2], e[2].f[0], e[2].f[1]}};
+            out =
+                Val{Kind::static_body,
+                    shape,
+                    {e[0].f[0], e[0].f[1], e[1].f[0], e[1].f[1], e[1].f[2], e[2].f[0], e[2].f[1]}};
             return true;
         }
         if (count == 4) {
-            if (e[0].kind != Kind::Pair || e[1].kind != Kind::Pair || e[3].kind != Kind::Pair ||
-                (e[2].kind != Kind::LeftFloat && e[2].kind != Kind::RightPair)) {
+            if (e[0].kind != Kind::pair || e[1].kind != Kind::pair || e[3].kind != Kind::pair ||
+                (e[2].kind != Kind::left_scalar && e[2].kind != Kind::right_pair)) {
                 return false;
             }
-            out = Val{Kind::Body, e[2].kind,
+            out = Val{Kind::body,
+                      e[2].kind,
                       {e[0].f[0], e[0].f[1], e[1].f[0], e[1].f[1], e[2].f[0], e[2].f[1], e[3].f[0],
                        e[3].f[1]}};
             return true;
@@ -368,39 +421,41 @@ private:
     }
 
     bool list_element(const Val& v) {
-        if (v.kind == Kind::Body && list_kind_ != Kind::StaticBody) {
-            list_kind_ = Kind::Body;
+        if (v.kind == Kind::body && list_kind_ != Kind::static_body) {
+            list_kind_ = Kind::body;
             bodies_.push_back(make_body(v));
             return true;
         }
-        if (v.kind == Kind::StaticBody && list_kind_ != Kind::Body) {
-            list_kind_ = Kind::StaticBody;
+        if (v.kind == Kind::static_body && list_kind_ != Kind::body) {
+            list_kind_ = Kind::static_body;
             statics_.push_back(make_static_body(v));
             return true;
         }
         return false;
     }
 
-public:
+   public:
     static physics2d::BodyShape make_body_shape(Kind kind, const float* f) {
-        if (kind == Kind::LeftFloat) {
+        if (kind == Kind::left_scalar) {
             return physics2d::Circle{f[0]};
         }
         return physics2d::Box{f[0], f[1]};
     }
 
     static physics2d::StaticShape make_static_shape(Kind kind, const float* f) {
-        if (kind == Kind::LeftFloat) {
+        if (kind == Kind::left_scalar) {
             return physics2d::Circle{f[0]};
         }
-        if (kind == Kind::LeftPair) {
+        if (kind == Kind::left_pair) {
             return physics2d::Box{f[0], f[1]};
         }
         return physics2d::RotatedBox{f[0], f[1], f[2]};
     }
 
     static Body make_body(const Val& v) {
-        return Body{{v.f[0], v.f[1]}, {v.f[2], v.f[3]}, make_body_shape(v.inner, v.f + 4),
+        return Body{{v.f[0], v.f[1]},
+                    {v.f[2], v.f[3]},
+                    make_body_shape(v.inner, v.f + 4),
                     {v.f[6], v.f[7]}};
     }
 
@@ -408,14 +463,14 @@ public:
         return StaticBody{{v.f[0], v.f[1]}, make_static_shape(v.inner, v.f + 2), {v.f[5], v.f[6]}};
     }
 
-private:
+   private:
     const char* p_ = nullptr;
     const char* end_ = nullptr;
     std::vector<Frame> frames_;
     std::vector<Val> vals_;
     Val result_{};
     bool list_seen_ = false;
-    Kind list_kind_ = Kind::List;
+    Kind list_kind_ = Kind::list;
     std::vector<Body> bodies_;
     std::vector<StaticBody> statics_;
 };
@@ -432,7 +487,7 @@ const Val* read_kind(Reader& reader, std::string_view text, Kind want) {
 
 std::optional<float> read_float(std::string_view text) {
     Reader reader;
-    if (const Val* v = read_kind(reader, text, Kind::Float)) {
+    if (const Val* v = read_kind(reader, text, Kind::scalar)) {
         return v->f[0];
     }
     return std::nullopt;
@@ -440,7 +495,7 @@ std::optional<float> read_float(std::string_view text) {
 
 std::optional<physics2d::Vec> read_vec(std::string_view text) {
     Reader reader;
-    if (const Val* v = read_kind(reader, text, Kind::Pair)) {
+    if (const Val* v = read_kind(reader, text, Kind::pair)) {
         return physics2d::Vec{v->f[0], v->f[1]};
     }
     return std::nullopt;
@@ -448,7 +503,7 @@ std::optional<physics2d::Vec> read_vec(std::string_view text) {
 
 std::optional<physics2d::Material> read_material(std::string_view text) {
     Reader reader;
-    if (const Val* v = read_kind(reader, text, Kind::Pair)) {
+    if (const Val* v = read_kind(reader, text, Kind::pair)) {
         return physics2d::Material{v->f[0], v->f[1]};
     }
     return std::nullopt;
@@ -460,7 +515,7 @@ std::optional<physics2d::BodyShape> read_body_shape(std::string_view text) {
         return std::nullopt;
     }
     const Val& v = reader.result();
-    if (v.kind != Kind::LeftFloat && v.kind != Kind::RightPair) {
+    if (v.kind != Kind::left_scalar && v.kind != Kind::right_pair) {
         return std::nullopt;
     }
     return Reader::make_body_shape(v.kind, v.f);
@@ -472,10 +527,10 @@ std::optional<physics2d::StaticShape> read_static_shape(std::string_view text) {
         return std::nullopt;
     }
     const Val& v = reader.result();
-    if (v.kind == Kind::LeftFloat) {
+    if (v.kind == Kind::left_scalar) {
         return Reader::make_static_shape(v.kind, v.f);
     }
-    if (v.kind == Kind::RightBoxAlt) {
+    if (v.kind == Kind::right_box_alt) {
         return Reader::make_static_shape(v.inner, v.f);
     }
     return std::nullopt;
@@ -483,7 +538,7 @@ std::optional<physics2d::StaticShape> read_static_shape(std::string_view text) {
 
 std::optional<StaticBody> read_static_body(std::string_view text) {
     Reader reader;
-    if (const Val* v = read_kind(reader, text, Kind::StaticBody)) {
+    if (const Val* v = read_kind(reader, text, Kind::static_body)) {
         return Reader::make_static_body(*v);
     }
     return std::nullopt;
@@ -491,7 +546,7 @@ std::optional<StaticBody> read_static_body(std::string_view text) {
 
 std::optional<Body> read_body(std::string_view text) {
     Reader reader;
-    if (const Val* v = read_kind(reader, text, Kind::Body)) {
+    if (const Val* v = read_kind(reader, text, Kind::body)) {
         return Reader::make_body(*v);
     }
     return std::nullopt;
@@ -499,7 +554,7 @@ std::optional<Body> read_body(std::string_view text) {
 
 std::optional<std::vector<StaticBody>> read_static_bodies(std::string_view text) {
     Reader reader;
-    if (read_kind(reader, text, Kind::List) == nullptr || reader.list_kind() == Kind::Body) {
+    if (read_kind(reader, text, Kind::list) == nullptr || reader.list_kind() == Kind::body) {
         return std::nullopt;
     }
     return std::move(reader.statics());
@@ -507,7 +562,7 @@ std::optional<std::vector<StaticBody>> read_static_bodies(std::string_view text)
 
 std::optional<std::vector<Body>> read_bodies(std::string_view text) {
     Reader reader;
-    if (read_kind(reader, text, Kind::List) == nullptr || reader.list_kind() == Kind::StaticBody) {
+    if (read_kind(reader, text, Kind::list) == nullptr || reader.list_kind() == Kind::static_body) {
         return std::nullopt;
     }
     return std::move(reader.bodies());

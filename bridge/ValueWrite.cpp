@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "bridge/FloatDigits.h"
+#include "bridge/Utf8.h"
 
 using physics2d::Body;
 
@@ -21,7 +22,7 @@ void write_magnitude(std::string& out, float x) {
         return;
     }
     const FloatDigits fd = float_digits(x);
-    char d[9];
+    char d[9] = {};  // every digit below n is written; the rest stays unread
     std::uint32_t rest = fd.digits;
     for (int i = fd.n - 1; i >= 0; --i) {
         d[i] = static_cast<char>('0' + rest % 10);
@@ -64,52 +65,32 @@ void write_pair(std::string& out, float a, float b) {
 // The next code point of well-formed UTF-8 at s[i], advancing i; a byte that
 // starts no well-formed sequence gives U+FFFD and is skipped alone.
 char32_t next_code_point(std::string_view s, std::size_t& i) {
-    const auto b0 = static_cast<unsigned char>(s[i]);
-    if (b0 < 0x80) {
+    const Utf8Lead lead = utf8_lead(static_cast<unsigned char>(s[i]));
+    if (lead.length == 1) {
         ++i;
-        return b0;
+        return lead.bits;
     }
-    int len;
-    char32_t cp;
-    unsigned char lo = 0x80;
-    unsigned char hi = 0xBF;
-    if (b0 >= 0xC2 && b0 <= 0xDF) {
-        len = 2;
-        cp = b0 & 0x1F;
-    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-        len = 3;
-        cp = b0 & 0x0F;
-        if (b0 == 0xE0) lo = 0xA0;  // no overlong forms
-        if (b0 == 0xED) hi = 0x9F;  // no surrogates
-    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-        len = 4;
-        cp = b0 & 0x07;
-        if (b0 == 0xF0) lo = 0x90;
-        if (b0 == 0xF4) hi = 0x8F;  // nothing above U+10FFFF
-    } else {
+    if (lead.length == 0 || s.size() - i < lead.length) {
         ++i;
         return 0xFFFD;
     }
-    if (s.size() - i < static_cast<std::size_t>(len)) {
-        ++i;
-        return 0xFFFD;
-    }
-    for (int j = 1; j < len; ++j) {
-        const auto b = static_cast<unsigned char>(s[i + static_cast<std::size_t>(j)]);
-        if (b < (j == 1 ? lo : 0x80) || b > (j == 1 ? hi : 0xBF)) {
+    char32_t cp = lead.bits;
+    for (std::size_t j = 1; j < lead.length; ++j) {
+        const auto b = static_cast<unsigned char>(s[i + j]);
+        if (b < (j == 1 ? lead.low : 0x80) || b > (j == 1 ? lead.high : 0xBF)) {
             ++i;
             return 0xFFFD;
         }
-        cp = (cp << 6) | (b & 0x3F);
+        cp = (cp << 6) | (b & 0x3Fu);
     }
-    i += static_cast<std::size_t>(len);
+    i += lead.length;
     return cp;
 }
 
-constexpr const char* control_names[32] = {
-    "NUL", "SOH", "STX", "ETX", "EOT", "ENQ", "ACK", "a",   "b",  "t",  "n",
-    "v",   "f",   "r",   "SO",  "SI",  "DLE", "DC1", "DC2", "DC3", "DC4", "NAK",
-    "SYN", "ETB", "CAN", "EM",  "SUB", "ESC", "FS",  "GS",  "RS",  "US"};
+constexpr const char* control_names[32] = {"NUL", "SOH", "STX", "ETX", "EOT", "ENQ", "ACK", "a",
+                                           "b",   "t",   "n",   "v",   "f",   "r",   "SO",  "SI",
+                                           "DLE", "DC1", "DC2", "DC3", "DC4", "NAK", "SYN", "ETB",
+                                           "CAN", "EM",  "SUB", "ESC", "FS",  "GS",  "RS",  "US"};
 
 }  // namespace
 
@@ -120,10 +101,14 @@ void write_value(std::string& out, float x, int prec) {
     }
     if (std::signbit(x)) {
         const bool parens = prec > 6;
-        if (parens) out += '(';
+        if (parens) {
+            out += '(';
+        }
         out += '-';
         write_magnitude(out, -x);
-        if (parens) out += ')';
+        if (parens) {
+            out += ')';
+        }
         return;
     }
     write_magnitude(out, x);
@@ -143,7 +128,9 @@ void write_value(std::string& out, physics2d::Material m, int) {
 
 void write_value(std::string& out, const physics2d::BodyShape& shape, int prec) {
     const bool parens = prec >= 11;
-    if (parens) out += '(';
+    if (parens) {
+        out += '(';
+    }
     if (const auto* c = std::get_if<physics2d::Circle>(&shape)) {
         out += "Left ";
         write_value(out, c->radius, 11);
@@ -152,7 +139,9 @@ void write_value(std::string& out, const physics2d::BodyShape& shape, int prec) 
         out += "Right ";
         write_pair(out, b.width, b.height);
     }
-    if (parens) out += ')';
+    if (parens) {
+        out += ')';
+    }
 }
 
 void write_value(std::string& out, const Body& body, int) {
@@ -176,7 +165,9 @@ std::string write_value(const Body& body, int prec) {
 void write_value(std::string& out, const std::vector<Body>& bodies, int) {
     out += '[';
     for (std::size_t i = 0; i < bodies.size(); ++i) {
-        if (i != 0) out += ',';
+        if (i != 0) {
+            out += ',';
+        }
         write_value(out, bodies[i]);
     }
     out += ']';
@@ -213,29 +204,46 @@ void write_int(std::string& out, std::int64_t n) {
     out.append(buf, end);
 }
 
+std::size_t quote_piece(char* out, std::string_view name, std::size_t& i) {
+    const char32_t c = next_code_point(name, i);
+    const char next = i < name.size() ? name[i] : '"';
+    std::size_t n = 0;
+    const auto put = [&](std::string_view s) {
+        for (const char ch : s) {
+            out[n++] = ch;
+        }
+    };
+    if (c == '"') {
+        put("\\\"");
+    } else if (c == '\\') {
+        put("\\\\");
+    } else if (c >= 0x20 && c <= 0x7E) {
+        out[n++] = static_cast<char>(c);
+    } else if (c == 0x7F) {
+        put("\\DEL");
+    } else if (c > 0x7F) {
+        out[n++] = '\\';
+        const auto [end, ec] = std::to_chars(out + n, out + quote_piece_max, std::uint32_t{c});
+        (void)ec;
+        n = static_cast<std::size_t>(end - out);
+        if (next >= '0' && next <= '9') {
+            put("\\&");
+        }
+    } else {
+        out[n++] = '\\';
+        put(control_names[c]);
+        if (c == 0x0E && next == 'H') {
+            put("\\&");  // "\SOH" would be another character
+        }
+    }
+    return n;
+}
+
 void quote_name(std::string& out, std::string_view name) {
     out += '"';
-    std::size_t i = 0;
-    while (i < name.size()) {
-        const char32_t c = next_code_point(name, i);
-        const char next = i < name.size() ? name[i] : '"';
-        if (c == '"') {
-            out += "\\\"";
-        } else if (c == '\\') {
-            out += "\\\\";
-        } else if (c >= 0x20 && c <= 0x7E) {
-            out += static_cast<char>(c);
-        } else if (c == 0x7F) {
-            out += "\\DEL";
-        } else if (c > 0x7F) {
-            out += '\\';
-            write_int(out, static_cast<std::int64_t>(c));
-            if (next >= '0' && next <= '9') out += "\\&";
-        } else {
-            out += '\\';
-            out += control_names[c];
-            if (c == 0x0E && next == 'H') out += "\\&";  // "\SOH" would be another character
-        }
+    char piece[quote_piece_max];
+    for (std::size_t i = 0; i < name.size();) {
+        out.append(piece, quote_piece(piece, name, i));
     }
     out += '"';
 }

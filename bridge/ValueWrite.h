@@ -57,3 +57,11 @@ void write_int(std::string& out, std::int64_t n);
 // well-formed UTF-8 is written as U+FFFD.
 void quote_name(std::string& out, std::string_view name);
 std::string quote_name(std::string_view name);
+
+// The quoted form of the one code point (or stray byte) at name[i], without
+// the surrounding quotes, written at `out` (room for quote_piece_max
+// characters); advances i past it and gives the number of characters. A name
+// quoted piece by piece reads as quote_name's, so a long one can be written
+// without being copied.
+constexpr std::size_t quote_piece_max = 12;
+std::size_t quote_piece(char* out, std::string_view name, std::size_t& i);

@@ -19,10 +19,10 @@
 #include <string_view>
 #include <vector>
 
+#include "bridge/HandleLine.h"
 #include "bridge/Loop.h"
 #include "bridge/Split.h"
 #include "bridge/StoredValueTable.h"
-#include "bridge/StripCr.h"
 #include "bridge/Utf8.h"
 #include "bridge/ValueRead.h"
 #include "bridge/ValueWrite.h"
@@ -75,7 +75,7 @@ void check_reply(std::string_view line, std::string_view reply) {
 
     // A success text is a value of the function's result type.
     const std::string_view text = reply.substr(1, reply.size() - 2);
-    const std::vector<std::string_view> fields = bw_py_split(line);
+    const Fields fields = bw_py_split(line);
     const std::string_view name = fields.front();
     if (name == "check_collision") {
         if (text != "True" && text != "False") {
@@ -102,22 +102,26 @@ void check_reply(std::string_view line, std::string_view reply) {
     }
 }
 
-// At most one entry per name, at most one cached value per argument type.
+// At most one entry per name, each found through the index, at most one
+// cached value per argument type.
 void check_table(const StoredValueTable& table, std::string_view line) {
-    for (std::size_t i = 0; i < table.entries.size(); ++i) {
-        for (std::size_t j = i + 1; j < table.entries.size(); ++j) {
-            if (table.entries[i].name == table.entries[j].name) {
-                fail("two entries of one name", line, table.entries[i].name);
-            }
+    std::size_t count = 0;
+    for (const StoredValue& entry : table) {
+        ++count;
+        if (table.find(entry.name) != &entry) {
+            fail("an entry the index does not find", line, entry.name);
         }
-        const auto& cache = table.entries[i].cache;
+        const auto& cache = entry.cache;
         for (std::size_t a = 0; a < cache.size(); ++a) {
             for (std::size_t b = a + 1; b < cache.size(); ++b) {
                 if (cache[a].index() == cache[b].index()) {
-                    fail("two cached values of one type", line, table.entries[i].name);
+                    fail("two cached values of one type", line, entry.name);
                 }
             }
         }
+    }
+    if (count != table.size()) {
+        fail("the table's size is not its number of entries", line, "");
     }
 }
 

@@ -4,43 +4,29 @@
 #   tools/format.sh --check   changes nothing; lists the files that differ and
 #                             exits 1 if there is any (CI)
 #   tools/format.sh [--check] FILE...   the same for the named files only
-# In --check over the whole tree, files under rework (tools/under-rework.txt)
-# are listed but do not fail. CLANG_FORMAT names the program (default:
-# clang-format).
+# CLANG_FORMAT names the program (default: clang-format).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 check=0
 if [ "${1:-}" = "--check" ]; then check=1; shift; fi
 tool=${CLANG_FORMAT:-clang-format}
-pending='^$'
 if [ $# -gt 0 ]; then
   files=("$@")
 else
   mapfile -t files < <(git ls-files -- '*.cpp' '*.h')
-  if [ -f tools/under-rework.txt ]; then
-    pending=$(grep -v '^#' tools/under-rework.txt | paste -sd '|' || true)
-    pending=${pending:-'^$'}
-  fi
 fi
 
 differ=()
-waiting=()
 for f in "${files[@]}"; do
-  if ! "$tool" --style=file "$f" | cmp -s "$f" -; then
-    if [ "$check" = 1 ] && grep -qE "$pending" <<<"$f"; then waiting+=("$f"); else differ+=("$f"); fi
-  fi
+  if ! "$tool" --style=file "$f" | cmp -s "$f" -; then differ+=("$f"); fi
 done
 if [ "$check" = 1 ]; then
-  if [ ${#waiting[@]} -gt 0 ]; then
-    echo "not formatted yet, under rework (not failing): ${#waiting[@]} files"
-    printf '  %s\n' "${waiting[@]}"
-  fi
   if [ ${#differ[@]} -gt 0 ]; then
     echo "not formatted by .clang-format (tools/format.sh FILE... rewrites them):"
     printf '  %s\n' "${differ[@]}"
     exit 1
   fi
-  echo "C++ files checked: ${#files[@]}; all formatted but those under rework"
+  echo "C++ files checked: ${#files[@]}; all formatted"
   exit 0
 fi
 for f in "${differ[@]}"; do

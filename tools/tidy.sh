@@ -15,11 +15,6 @@ tool=${CLANG_TIDY:-clang-tidy}
 db=$build/compile_commands.json
 if [ ! -f "$db" ]; then echo "no $db: configure the build first"; exit 2; fi
 
-# Files under rework (tools/under-rework.txt): their findings are shown but
-# do not fail the run yet.
-pending=$(grep -v '^#' tools/under-rework.txt 2>/dev/null | paste -sd '|' || true)
-pending=${pending:-'^$'}
-
 sources=()
 while IFS= read -r f; do
   if grep -qF "\"$root/$f\"" "$db"; then sources+=("$f"); fi
@@ -34,21 +29,10 @@ printf '%s\n' "${sources[@]}" |
   xargs -P "$(nproc)" -n 4 "$tool" -p "$build" --quiet --use-color=false >"$out" 2>/dev/null || true
 
 findings=$(grep -E '^[^ ]+:[0-9]+:[0-9]+: (warning|error): ' "$out" | sed "s|^$root/||" | sort -u || true)
-failing=""
-shown=""
-while IFS= read -r line; do
-  if [ -z "$line" ]; then continue; fi
-  if grep -qE "$pending" <<<"${line%%:*}"; then shown+="$line"$'\n'; else failing+="$line"$'\n'; fi
-done <<<"$findings"
-failing=${failing%$'\n'}
-shown=${shown%$'\n'}
-if [ -n "$shown" ]; then
-  echo "findings in files under rework (not failing yet): $(wc -l <<<"$shown")"
-  printf '%s\n' "$shown" | sed 's/^/  /'
-fi
+failing=$findings
 if [ -n "$failing" ]; then
   echo "clang-tidy findings:"
   printf '%s\n' "$failing" | sed 's/^/  /'
   exit 1
 fi
-echo "clang-tidy: ${#sources[@]} sources checked, no finding outside the files under rework"
+echo "clang-tidy: ${#sources[@]} sources checked, no finding"

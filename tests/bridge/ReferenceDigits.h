@@ -26,9 +26,13 @@ struct Big {
         const int limbs = n / 32, bits = n % 32;
         for (int i = 7; i >= 0; --i) {
             std::uint64_t v = 0;
-            if (i - limbs >= 0) v = static_cast<std::uint64_t>(w[i - limbs]) << bits;
-            if (bits != 0 && i - limbs - 1 >= 0) v |= w[i - limbs - 1] >> (32 - bits);
-            r.w[i] = static_cast<std::uint32_t>(v);
+            if (i - limbs >= 0) {
+                v = static_cast<std::uint64_t>(w[static_cast<std::size_t>(i - limbs)]) << bits;
+            }
+            if (bits != 0 && i - limbs - 1 >= 0) {
+                v |= w[static_cast<std::size_t>(i - limbs - 1)] >> (32 - bits);
+            }
+            r.w[static_cast<std::size_t>(i)] = static_cast<std::uint32_t>(v);
         }
         return r;
     }
@@ -36,23 +40,27 @@ struct Big {
         Big r;
         std::uint64_t carry = 0;
         for (int i = 0; i < 8; ++i) {
-            const std::uint64_t v = static_cast<std::uint64_t>(w[i]) * m + carry;
-            r.w[i] = static_cast<std::uint32_t>(v);
+            const std::uint64_t v =
+                static_cast<std::uint64_t>(w[static_cast<std::size_t>(i)]) * m + carry;
+            r.w[static_cast<std::size_t>(i)] = static_cast<std::uint32_t>(v);
             carry = v >> 32;
         }
         return r;
     }
     Big pow10(int k) const {  // times 10^k
         Big r = *this;
-        for (int i = 0; i < k; ++i) r = r.mul(10);
+        for (int i = 0; i < k; ++i) {
+            r = r.mul(10);
+        }
         return r;
     }
     Big add(const Big& o) const {
         Big r;
         std::uint64_t carry = 0;
         for (int i = 0; i < 8; ++i) {
-            const std::uint64_t v = static_cast<std::uint64_t>(w[i]) + o.w[i] + carry;
-            r.w[i] = static_cast<std::uint32_t>(v);
+            const std::uint64_t v = static_cast<std::uint64_t>(w[static_cast<std::size_t>(i)]) +
+                                    o.w[static_cast<std::size_t>(i)] + carry;
+            r.w[static_cast<std::size_t>(i)] = static_cast<std::uint32_t>(v);
             carry = v >> 32;
         }
         return r;
@@ -61,16 +69,21 @@ struct Big {
         Big r;
         std::int64_t borrow = 0;
         for (int i = 0; i < 8; ++i) {
-            std::int64_t v = static_cast<std::int64_t>(w[i]) - o.w[i] - borrow;
+            std::int64_t v = static_cast<std::int64_t>(w[static_cast<std::size_t>(i)]) -
+                             o.w[static_cast<std::size_t>(i)] - borrow;
             borrow = v < 0;
-            if (v < 0) v += std::int64_t{1} << 32;
-            r.w[i] = static_cast<std::uint32_t>(v);
+            if (v < 0) {
+                v += std::int64_t{1} << 32;
+            }
+            r.w[static_cast<std::size_t>(i)] = static_cast<std::uint32_t>(v);
         }
         return r;
     }
     friend int cmp(const Big& a, const Big& b) {
         for (int i = 7; i >= 0; --i) {
-            if (a.w[i] != b.w[i]) return a.w[i] < b.w[i] ? -1 : 1;
+            if (a.w[static_cast<std::size_t>(i)] != b.w[static_cast<std::size_t>(i)]) {
+                return a.w[static_cast<std::size_t>(i)] < b.w[static_cast<std::size_t>(i)] ? -1 : 1;
+            }
         }
         return 0;
     }
@@ -107,15 +120,21 @@ inline Result reference_digits(float x) {
 
     // r + m+ <= s * 10^k
     auto fits = [&](int k) {
-        if (k >= 0) return cmp(r.add(mp), s.pow10(k)) <= 0;
+        if (k >= 0) {
+            return cmp(r.add(mp), s.pow10(k)) <= 0;
+        }
         return cmp(r.add(mp).pow10(-k), s) <= 0;
     };
     int ep = e;  // exponent with the significand normalised to 24 bits
-    for (std::uint64_t g = f; g < (1u << 23); g <<= 1) --ep;
+    for (std::uint64_t g = f; g < (1u << 23); g <<= 1) {
+        --ep;
+    }
     const int l = 23 + ep;
     int k = l * 8651 / 28738 + (l >= 0 ? 1 : 0);
     const bool ok = !fits(k - 1);
-    while (!fits(k)) ++k;
+    while (!fits(k)) {
+        ++k;
+    }
 
     Big R, S, U, D;
     if (k >= 0) {
@@ -142,7 +161,9 @@ inline Result reference_digits(float x) {
             digits = digits * 10 + d;
             continue;
         }
-        if (high && (!low || cmp(R.mul(2), S) >= 0)) ++d;
+        if (high && (!low || cmp(R.mul(2), S) >= 0)) {
+            ++d;
+        }
         digits = digits * 10 + d;
         return {FloatDigits{digits, n, k}, ok};
     }

@@ -1,12 +1,13 @@
 // Dispatch: the order of the checks, and what decoding leaves in the table
 // when a call fails.
+#include <gtest/gtest.h>
+
 #include <string>
 #include <variant>
 #include <vector>
 
-#include <gtest/gtest.h>
-
 #include "bridge/Call.h"
+#include "tests/bridge/Lines.h"
 
 namespace {
 
@@ -14,8 +15,11 @@ const std::string body = "((0,0),(0,2),Left 0.5,(0.5,0.3))";
 const std::string wall = "((0,5),Right (Left (2,2)),(1,0))";
 
 std::string answer(StoredValueTable& table, const std::vector<std::string_view>& fields) {
-    const CallResult r = bw_py_call(table, fields);
-    return (r.is_error ? "!" : "=") + r.text;
+    const std::string line = line_of(fields);
+    const CallResult r = bw_py_call(table, bw_py_split(line));
+    std::string reply = r.is_error ? "!" : "=";
+    reply += r.whole();
+    return reply;
 }
 
 struct Case {
@@ -33,8 +37,7 @@ TEST(Call, NameThenCountThenFirstFailedArgument) {
         {{"is_on_ground"}, "!is_on_ground expects 4 arguments, got 0"},
         {{"update_objects", ""}, "!update_objects expects 4 arguments, got 1"},
         {{"check_collision", "x", wall, "y"}, "!could not parse argument 0: x"},
-        {{"check_collision", "1", "@nope", "y"},
-         "!argument 1: no stored value named \"nope\""},
+        {{"check_collision", "1", "@nope", "y"}, "!argument 1: no stored value named \"nope\""},
         {{"is_on_ground", "0.1", "[]", "[]", wall}, "!could not parse argument 3: " + wall},
         {{"update_objects", "1", "2", "[]", "[" + wall + "]"},
          "!could not parse argument 3: [" + wall + "]"},
@@ -54,26 +57,26 @@ TEST(Call, NameThenCountThenFirstFailedArgument) {
 // value referred to later is cached all the same.
 TEST(Call, LaterReferencesAreCachedWhenAnEarlierArgumentFails) {
     StoredValueTable table;
-    table.entries.push_back({"s", wall, {}});
-    table.entries.push_back({"b", body, {}});
+    table.store("b", body);
+    table.store("s", wall);
     EXPECT_EQ(answer(table, {"check_collision", "x", "@s", "@b"}),
               "!could not parse argument 0: x");
-    ASSERT_EQ(table.entries[0].cache.size(), 1u);
-    EXPECT_TRUE(std::holds_alternative<physics2d::StaticBody>(table.entries[0].cache[0]));
-    ASSERT_EQ(table.entries[1].cache.size(), 1u);
-    EXPECT_TRUE(std::holds_alternative<physics2d::Body>(table.entries[1].cache[0]));
+    ASSERT_EQ(table.find("s")->cache.size(), 1u);
+    EXPECT_TRUE(std::holds_alternative<physics2d::StaticBody>(table.find("s")->cache[0]));
+    ASSERT_EQ(table.find("b")->cache.size(), 1u);
+    EXPECT_TRUE(std::holds_alternative<physics2d::Body>(table.find("b")->cache[0]));
 }
 
 // "@g" twice: read once for argument 0, argument 1 takes the cached Float.
 TEST(Call, OneStoredTextServesSeveralArguments) {
     StoredValueTable table;
-    table.entries.push_back({"g", "0.5", {}});
-    table.entries.push_back({"e", "[]", {}});
+    table.store("e", "[]");
+    table.store("g", "0.5");
     EXPECT_EQ(answer(table, {"update_objects", "@g", "@g", "@e", "@e"}), "=[]");
-    EXPECT_EQ(table.entries[0].cache.size(), 1u);
-    EXPECT_EQ(table.entries[1].cache.size(), 2u);
+    EXPECT_EQ(table.find("g")->cache.size(), 1u);
+    EXPECT_EQ(table.find("e")->cache.size(), 2u);
     EXPECT_EQ(answer(table, {"is_on_ground", "@g", "@e", "@e", body}), "=Nothing");
-    EXPECT_EQ(table.entries[1].cache.size(), 2u);
+    EXPECT_EQ(table.find("e")->cache.size(), 2u);
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
 // The host-facing names take their targets' arguments in their targets' order.
+#include <gtest/gtest.h>
+
 #include <optional>
 #include <type_traits>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "bridge/Interface.h"
 #include "tests/support/Bits.h"
@@ -13,17 +13,19 @@ namespace {
 using physics2d::Body;
 using physics2d::StaticBody;
 
-static_assert(std::is_same_v<decltype(&Interface::update_objects), decltype(&physics2d::update_list)>);
-static_assert(std::is_same_v<decltype(&Interface::check_collision), decltype(&physics2d::does_collide)>);
+static_assert(
+    std::is_same_v<decltype(&Interface::update_objects), decltype(&physics2d::update_list)>);
+static_assert(
+    std::is_same_v<decltype(&Interface::check_collision), decltype(&physics2d::does_collide)>);
 static_assert(std::is_same_v<decltype(&Interface::min_pos), decltype(&physics2d::min_pos)>);
 static_assert(std::is_same_v<decltype(&Interface::get_collision_time),
                              decltype(&physics2d::get_collision_time)>);
 static_assert(std::is_same_v<decltype(&Interface::is_collision_horizontal),
                              decltype(&physics2d::is_collision_horizontal)>);
-static_assert(std::is_same_v<decltype(&Interface::is_on_ground),
-                             std::optional<physics2d::GroundContact> (*)(
-                                 float, const std::vector<StaticBody>&, const std::vector<Body>&,
-                                 const Body&)>);
+static_assert(
+    std::is_same_v<decltype(&Interface::is_on_ground), std::optional<physics2d::GroundContact> (*)(
+                                                           float, const std::vector<StaticBody>&,
+                                                           const std::vector<Body>&, const Body&)>);
 
 // Arguments of one type could be passed on swapped and still compile.
 TEST(Interface, PassesArgumentsOfTheSameTypeInOrder) {

@@ -1,15 +1,14 @@
 // Reading argument texts: tokens, white space, extra parentheses, numbers
 // rounded once to float, and the structure of each argument type.
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <optional>
 #include <string>
 
-#include <gtest/gtest.h>
-
 #include "bridge/ValueRead.h"
 #include "tests/support/Bits.h"
 
-using testbits::bits;
 using testbits::from_bits;
 
 namespace {
@@ -52,8 +51,12 @@ TEST(ReadFloat, WhiteSpaceIsAsciiControlsSpaceAndUnicodeSpaceSeparatorsOnly) {
         {"\uFEFF1.5", rejected},
         {"\u00851.5", rejected},
         {"\u180E1.5", rejected},
-        {"\x1F" "1.5", rejected},
-        {"\x1C" "1.5", rejected},
+        {"\x1F"
+         "1.5",
+         rejected},
+        {"\x1C"
+         "1.5",
+         rejected},
         {std::string("1.5\0", 4), rejected},
         {"\u22121.5", rejected},  // minus sign, not "-"
         {"\xC2", rejected},       // truncated sequences
@@ -102,39 +105,17 @@ TEST(ReadFloat, SignParenthesesAndWordTokens) {
 
 TEST(ReadFloat, NumberTokenIsTheLongestDecimalOrBasedForm) {
     expect_float_cases({
-        {"1", 0x3F800000},
-        {"007", 0x40E00000},
-        {"00.50", 0x3F000000},
-        {"1e3", 0x447A0000},
-        {"1E+3", 0x447A0000},
-        {"1000e-3", 0x3F800000},
-        {"1.5e0", one_and_a_half},
-        {"1.", rejected},
-        {".5", rejected},
-        {"1e", rejected},
-        {"1e+", rejected},
-        {"1.5e+", rejected},
-        {"1_000", rejected},
-        {"1 .5", rejected},
-        {"1. 5", rejected},
-        {"1e 5", rejected},
-        {"1.5f", rejected},
-        {"0x1F", 0x41F80000},
-        {"0X1f", 0x41F80000},
-        {"0o17", 0x41700000},
-        {"0O17", 0x41700000},
-        {"0b101", 0x40A00000},
-        {"0B101", 0x40A00000},
-        {"-0x10", 0xC1800000},
-        {"0x0", 0x00000000},
-        {"0x", rejected},
-        {"0x1.8", rejected},
-        {"0x1p3", rejected},
-        {"0o8", rejected},
-        {"0b2", rejected},
-        {"0b102", rejected},
-        {"00x1", rejected},
-        {"0xG", rejected},
+        {"1", 0x3F800000},         {"007", 0x40E00000},   {"00.50", 0x3F000000},
+        {"1e3", 0x447A0000},       {"1E+3", 0x447A0000},  {"1000e-3", 0x3F800000},
+        {"1.5e0", one_and_a_half}, {"1.", rejected},      {".5", rejected},
+        {"1e", rejected},          {"1e+", rejected},     {"1.5e+", rejected},
+        {"1_000", rejected},       {"1 .5", rejected},    {"1. 5", rejected},
+        {"1e 5", rejected},        {"1.5f", rejected},    {"0x1F", 0x41F80000},
+        {"0X1f", 0x41F80000},      {"0o17", 0x41700000},  {"0O17", 0x41700000},
+        {"0b101", 0x40A00000},     {"0B101", 0x40A00000}, {"-0x10", 0xC1800000},
+        {"0x0", 0x00000000},       {"0x", rejected},      {"0x1.8", rejected},
+        {"0x1p3", rejected},       {"0o8", rejected},     {"0b2", rejected},
+        {"0b102", rejected},       {"00x1", rejected},    {"0xG", rejected},
     });
 }
 
@@ -155,16 +136,17 @@ TEST(ReadFloat, RoundsOnceToNearestTiesToEven) {
         {"16777217", 0x4B800000},  // tie, down to the even significand
         {"16777219", 0x4B800002},  // tie, up to the even significand
         {"3.4028235e38", 0x7F7FFFFF},
-        {"340282356779733661637539395458142568447", 0x7F7FFFFF},  // just below the midpoint to 2^128
+        {"340282356779733661637539395458142568447",
+         0x7F7FFFFF},  // just below the midpoint to 2^128
         {"340282356779733661637539395458142568448", 0x7F800000},  // the midpoint itself
         {"3.4028236e38", 0x7F800000},
         {"1e39", 0x7F800000},
         {"-1e39", 0xFF800000},
         {"1e-45", 0x00000001},
         {"7e-46", 0x00000000},
-        {half_min_subnormal, 0x00000000},         // exactly half of 2^-149: a tie, to +0
+        {half_min_subnormal, 0x00000000},                   // exactly half of 2^-149: a tie, to +0
         {half_min_subnormal_digits + "1e-46", 0x00000001},  // a little above the half
-        {three_halves_min_subnormal, 0x00000002}, // tie between 2^-149 and 2^-148
+        {three_halves_min_subnormal, 0x00000002},           // tie between 2^-149 and 2^-148
         {below_min_normal, 0x00800000},
         {"1.1754942e-38", 0x007FFFFF},
         {"1e-400", 0x00000000},
@@ -183,8 +165,8 @@ TEST(ReadFloat, RoundsOnceToNearestTiesToEven) {
 
 TEST(ReadFloat, BasedIntegersRoundLikeDecimals) {
     expect_float_cases({
-        {"0x1000001", 0x4B800000},                   // 2^24 + 1: tie, to even
-        {"0x1000003", 0x4B800002},                   // 2^24 + 3: tie, up to even
+        {"0x1000001", 0x4B800000},                  // 2^24 + 1: tie, to even
+        {"0x1000003", 0x4B800002},                  // 2^24 + 3: tie, up to even
         {"0x10000010000000000000001", 0x6B800001},  // above the tie by a bit far below
         {"0b1000000000000000000000001", 0x4B800000},
         {"0o100000001", 0x4B800000},
@@ -235,18 +217,35 @@ TEST(ReadFloat, DeepParenthesesCostNoStack) {
     EXPECT_FALSE(read_float(open + close));
     EXPECT_FALSE(read_float(std::string(depth, '[')));
     std::string alternatives;
-    for (int i = 0; i < 200000; ++i) alternatives += "Right (";
+    for (int i = 0; i < 200000; ++i) {
+        alternatives += "Right (";
+    }
     EXPECT_FALSE(read_static_shape(alternatives));
 }
 
 TEST(ReadVec, PairsAndExtraParentheses) {
-    struct Case { const char* text; bool ok; };
-    for (const Case& c : std::vector<Case>{
-             {"(1,2)", true}, {"( 1 , 2 )", true}, {"((1,2))", true}, {"((1),2)", true},
-             {"(1,(2))", true}, {"(((1)),((2)))", true}, {"(-1,-2)", true},
-             {"(1,2,3)", false}, {"(1)", false}, {"()", false}, {"(1,)", false},
-             {"(,1)", false}, {"1,2", false}, {"(1 2)", false}, {"((1,2)", false},
-             {"[1,2]", false}, {"(1,2)(3,4)", false}, {"((1,2),3)", false}}) {
+    struct Case {
+        const char* text;
+        bool ok;
+    };
+    for (const Case& c : std::vector<Case>{{"(1,2)", true},
+                                           {"( 1 , 2 )", true},
+                                           {"((1,2))", true},
+                                           {"((1),2)", true},
+                                           {"(1,(2))", true},
+                                           {"(((1)),((2)))", true},
+                                           {"(-1,-2)", true},
+                                           {"(1,2,3)", false},
+                                           {"(1)", false},
+                                           {"()", false},
+                                           {"(1,)", false},
+                                           {"(,1)", false},
+                                           {"1,2", false},
+                                           {"(1 2)", false},
+                                           {"((1,2)", false},
+                                           {"[1,2]", false},
+                                           {"(1,2)(3,4)", false},
+                                           {"((1,2),3)", false}}) {
         EXPECT_EQ(read_vec(c.text).has_value(), c.ok) << c.text;
     }
     const auto v = read_vec("((1),-2)");
@@ -259,38 +258,31 @@ TEST(ReadVec, PairsAndExtraParentheses) {
 }
 
 TEST(ReadBodyShape, AlternativesAndTheirArguments) {
-    struct Case { const char* text; std::optional<physics2d::BodyShape> shape; };
+    struct Case {
+        const char* text;
+        std::optional<physics2d::BodyShape> shape;
+    };
     using physics2d::Box;
     using physics2d::Circle;
-    for (const Case& c : std::vector<Case>{
-             {"Left 0.5", Circle{0.5f}},
-             {"Left(0.5)", Circle{0.5f}},
-             {"(Left 0.5)", Circle{0.5f}},
-             {"Left (0.5)", Circle{0.5f}},
-             {"Left (-0.5)", Circle{-0.5f}},
-             {"Left -0.5", Circle{-0.5f}},
-             {"Left-0.5", Circle{-0.5f}},
-             {"Left\u00A00.5", Circle{0.5f}},
-             {"Left NaN", Circle{testbits::nan}},
-             {"Right(2,1)", Box{2.0f, 1.0f}},
-             {"Right ((2,1))", Box{2.0f, 1.0f}},
-             {"Right (2,1)", Box{2.0f, 1.0f}},
-             {"Left1.0", std::nullopt},
-             {"Left\u00E9 0.5", std::nullopt},
-             {"Left0.5", std::nullopt},
-             {"left 0.5", std::nullopt},
-             {"LEFT 0.5", std::nullopt},
-             {"Left", std::nullopt},
-             {"Right 2", std::nullopt},
-             {"Left (0.5,1)", std::nullopt},
-             {"Right (2,1,0)", std::nullopt},
-             {"Left (Left 0.5)", std::nullopt},
-             {"Left Left 0.5", std::nullopt},
-             {"Left 0.5 0.5", std::nullopt},
-             {"Just 0.5", std::nullopt}}) {
+    for (const Case& c :
+         std::vector<Case>{{"Left 0.5", Circle{0.5f}},          {"Left(0.5)", Circle{0.5f}},
+                           {"(Left 0.5)", Circle{0.5f}},        {"Left (0.5)", Circle{0.5f}},
+                           {"Left (-0.5)", Circle{-0.5f}},      {"Left -0.5", Circle{-0.5f}},
+                           {"Left-0.5", Circle{-0.5f}},         {"Left\u00A00.5", Circle{0.5f}},
+                           {"Left NaN", Circle{testbits::nan}}, {"Right(2,1)", Box{2.0f, 1.0f}},
+                           {"Right ((2,1))", Box{2.0f, 1.0f}},  {"Right (2,1)", Box{2.0f, 1.0f}},
+                           {"Left1.0", std::nullopt},           {"Left\u00E9 0.5", std::nullopt},
+                           {"Left0.5", std::nullopt},           {"left 0.5", std::nullopt},
+                           {"LEFT 0.5", std::nullopt},          {"Left", std::nullopt},
+                           {"Right 2", std::nullopt},           {"Left (0.5,1)", std::nullopt},
+                           {"Right (2,1,0)", std::nullopt},     {"Left (Left 0.5)", std::nullopt},
+                           {"Left Left 0.5", std::nullopt},     {"Left 0.5 0.5", std::nullopt},
+                           {"Just 0.5", std::nullopt}}) {
         const auto got = read_body_shape(c.text);
         ASSERT_EQ(got.has_value(), c.shape.has_value()) << c.text;
-        if (!got) continue;
+        if (!got) {
+            continue;
+        }
         ASSERT_EQ(got->index(), c.shape->index()) << c.text;
         if (const auto* circle = std::get_if<Circle>(&*got)) {
             EXPECT_SAME_FLOAT(circle->radius, std::get<Circle>(*c.shape).radius) << c.text;
@@ -302,20 +294,22 @@ TEST(ReadBodyShape, AlternativesAndTheirArguments) {
 }
 
 TEST(ReadStaticShape, BoxAlternativeNeedsItsParentheses) {
-    struct Case { const char* text; int index; };  // -1: rejected
-    for (const Case& c : std::vector<Case>{
-             {"Left 3", 0},
-             {"Right (Left (2,1))", 1},
-             {"Right(Left(2,1))", 1},
-             {"(Right ((Left ((2,1)))))", 1},
-             {"Right (Right (2,1,45))", 2},
-             {"Right Left (2,1)", -1},
-             {"Right (Left 2)", -1},
-             {"Right (2,1)", -1},
-             {"Right (Right (2,1))", -1},
-             {"Right (Left (2,1,0))", -1},
-             {"Left (2,1)", -1},
-             {"Right (Right (Left (2,1)))", -1}}) {
+    struct Case {
+        const char* text;
+        int index;
+    };  // -1: rejected
+    for (const Case& c : std::vector<Case>{{"Left 3", 0},
+                                           {"Right (Left (2,1))", 1},
+                                           {"Right(Left(2,1))", 1},
+                                           {"(Right ((Left ((2,1)))))", 1},
+                                           {"Right (Right (2,1,45))", 2},
+                                           {"Right Left (2,1)", -1},
+                                           {"Right (Left 2)", -1},
+                                           {"Right (2,1)", -1},
+                                           {"Right (Right (2,1))", -1},
+                                           {"Right (Left (2,1,0))", -1},
+                                           {"Left (2,1)", -1},
+                                           {"Right (Right (Left (2,1)))", -1}}) {
         const auto got = read_static_shape(c.text);
         EXPECT_EQ(got ? static_cast<int>(got->index()) : -1, c.index) << c.text;
     }
@@ -350,8 +344,8 @@ TEST(ReadBody, FourTupleInFieldOrder) {
     EXPECT_SAME_FLOAT(std::get<physics2d::Box>(box->shape).width, 5.0f);
     EXPECT_SAME_FLOAT(std::get<physics2d::Box>(box->shape).height, 6.0f);
     EXPECT_SAME_FLOAT(box->material.bounce, 8.0f);
-    for (const char* text : {"((0,0),(0,0),Left 1,(0,0),(0,0))",     // fifth element
-                             "((0,0),Left 1,(0,0))",                  // a StaticBody
+    for (const char* text : {"((0,0),(0,0),Left 1,(0,0),(0,0))",        // fifth element
+                             "((0,0),Left 1,(0,0))",                    // a StaticBody
                              "((0,0),(0,0),Right (Left (1,1)),(0,0))",  // a static shape
                              "((0,0),(0,0),Left 1,(0,0),)", "((0,0),(0,0),Left 1)",
                              "((0,0),(0,0),(Left 1,(0,0)))", "[((0,0),(0,0),Left 1,(0,0))]"}) {
@@ -395,12 +389,46 @@ TEST(ReadLists, ElementsInOrderAndTheEmptyListOfEitherType) {
     EXPECT_EQ(statics->size(), 2u);
     for (const std::string& text : std::vector<std::string>{
              "[," + b1 + "," + b2 + "]", "[" + b1 + "," + b2 + ",]", "[" + b1 + " " + b2 + "]",
-          "[" + b1 + ",," + b2 + "]", "[" + s1 + "]", "[" + b1 + "," + s1 + "]", "[]]", "[[]]",
-          "[" + b1, b1, "[1]", "[],[]", "([],)", "[()]"}) {
+             "[" + b1 + ",," + b2 + "]", "[" + s1 + "]", "[" + b1 + "," + s1 + "]", "[]]", "[[]]",
+             "[" + b1, b1, "[1]", "[],[]", "([],)", "[()]"}) {
         EXPECT_FALSE(read_bodies(text)) << text;
     }
     EXPECT_FALSE(read_static_bodies("[" + b1 + "]"));
     EXPECT_FALSE(read_static_bodies("1.5"));
+}
+
+// The reader gives up on a text once more constructs are open than any
+// readable text needs. The deepest readable one, a list of static bodies with
+// rotated boxes and runs of extra parentheses (some split by white space)
+// around every value at every level, must still read.
+TEST(ReadLists, DeepestReadableNestingStillReads) {
+    const auto extra = [](const std::string& value) { return "( ((  (" + value + ") ) ))"; };
+    const std::string number = extra("-2.5");
+    const std::string pair = extra("(" + number + "," + number + ")");
+    const std::string triple = extra("(" + number + "," + number + "," + extra("15") + ")");
+    const std::string shape =
+        extra("Right " + extra("Right " + extra(triple)));  // Right (Right (w,h,angle))
+    const std::string body = extra("(" + pair + "," + shape + "," + pair + ")");
+    const std::string list = extra("[" + body + "," + body + "]");
+    const auto statics = read_static_bodies(list);
+    ASSERT_TRUE(statics);
+    ASSERT_EQ(statics->size(), 2u);
+    const auto* box = std::get_if<physics2d::RotatedBox>(&(*statics)[1].shape);
+    ASSERT_NE(box, nullptr);
+    EXPECT_SAME_FLOAT(box->angle, 15.0f);
+    EXPECT_SAME_FLOAT((*statics)[1].material.bounce, -2.5f);
+
+    // Tuples inside tuples inside tuples, and alternatives in parentheses in
+    // alternatives, read as nothing, however deep.
+    std::string tuples;
+    std::string alternatives;
+    for (int i = 0; i < 100000; ++i) {
+        tuples += "(1,";
+        alternatives += "Left (";
+    }
+    EXPECT_FALSE(read_static_body(tuples));
+    EXPECT_FALSE(read_body_shape(alternatives + "1"));
+    EXPECT_FALSE(read_float("((1,(1,(1,2)),3),4)"));
 }
 
 TEST(ReadValue, DispatchesOnTheArgumentType) {

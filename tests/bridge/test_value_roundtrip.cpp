@@ -1,11 +1,11 @@
 // Every text written for a float, a body or a list of bodies reads back as
 // the same value (a NaN as a NaN, -0.0 as -0.0).
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "bridge/FloatDigits.h"
 #include "bridge/ValueRead.h"
@@ -13,7 +13,6 @@
 #include "tests/bridge/ReferenceDigits.h"
 #include "tests/support/Bits.h"
 
-using testbits::bits;
 using testbits::from_bits;
 
 namespace {
@@ -50,9 +49,17 @@ TEST(RoundTrip, BodiesAndListsOfBodies) {
     using physics2d::Circle;
     const std::vector<Body> bodies = {
         {{0.0f, -0.5f}, {1.0f, -9.81f}, Circle{0.5f}, {0.2f, 0.8f}},
-        {{-0.0f, from_bits(1)}, {-testbits::inf, testbits::inf}, Circle{-0.5f}, {testbits::nan, -0.0f}},
-        {{3.4028235e38f, -1.0e-45f}, {1.0e7f, -9999999.0f}, Box{-1.0f, testbits::nan}, {1.0f, 0.0f}},
-        {{from_bits(0x50061C46), from_bits(0x3F848000)}, {0.1f, -0.1f}, Circle{-testbits::inf},
+        {{-0.0f, from_bits(1)},
+         {-testbits::inf, testbits::inf},
+         Circle{-0.5f},
+         {testbits::nan, -0.0f}},
+        {{3.4028235e38f, -1.0e-45f},
+         {1.0e7f, -9999999.0f},
+         Box{-1.0f, testbits::nan},
+         {1.0f, 0.0f}},
+        {{from_bits(0x50061C46), from_bits(0x3F848000)},
+         {0.1f, -0.1f},
+         Circle{-testbits::inf},
          {-1.5f, 2.5f}},
     };
     const std::optional<std::vector<Body>> back = read_bodies(write_value(bodies));

@@ -1,10 +1,10 @@
 // Writing results: the digits and layouts of floats, negative numbers and
 // alternatives in context, structures, and quoted names.
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "bridge/FloatDigits.h"
 #include "bridge/ValueWrite.h"
@@ -16,7 +16,10 @@ using testbits::from_bits;
 namespace {
 
 TEST(WriteFloat, DigitsAndLayouts) {
-    struct Case { std::uint32_t bits; const char* text; };
+    struct Case {
+        std::uint32_t bits;
+        const char* text;
+    };
     for (const Case& c : std::vector<Case>{
              {0x3F800000, "1.0"},
              {0x42C80000, "100.0"},
@@ -74,7 +77,9 @@ TEST(WriteFloat, DigitsMatchTheBigIntegerLoopAroundEveryBinade) {
     for (std::uint32_t e = 0; e < 255; ++e) {
         for (std::uint32_t d = 0; d < 64; ++d) {
             for (std::uint32_t u : {(e << 23) + d, (e << 23) + 0x7FFFFF - d}) {
-                if (u == 0) continue;
+                if (u == 0) {
+                    continue;
+                }
                 const float x = from_bits(u);
                 const FloatDigits fast = float_digits(x);
                 const refdigits::Result ref = refdigits::reference_digits(x);
@@ -121,7 +126,10 @@ TEST(WriteInt, DecimalWithoutPlusOrLeadingZeros) {
 }
 
 TEST(QuoteName, EscapesToAsciiWithSeparatorsWhereNeeded) {
-    struct Case { std::string name; const char* quoted; };
+    struct Case {
+        std::string name;
+        const char* quoted;
+    };
     for (const Case& c : std::vector<Case>{
              {"", R"("")"},
              {"ab", R"("ab")"},
@@ -135,14 +143,20 @@ TEST(QuoteName, EscapesToAsciiWithSeparatorsWhereNeeded) {
              {"\U0001F600", R"("\128512")"},
              {"\x0EH", R"("\SO\&H")"},
              {"\x0EI", R"("\SOI")"},
-             {"\x01" "2", R"("\SOH2")"},
-             {"\x1F" "1", R"("\US1")"},
+             {"\x01"
+              "2",
+              R"("\SOH2")"},
+             {"\x1F"
+              "1",
+              R"("\US1")"},
              {"\x7F", R"("\DEL")"},
              {"\t\r\a\b\n\v\f", R"("\t\r\a\b\n\v\f")"},
              {std::string("\0", 1), R"("\NUL")"},
              {"\x1B[", R"("\ESC[")"},
              {"~ ", R"("~ ")"},
-             {"\xFF" "1", R"("\65533\&1")"},        // not UTF-8: one replacement a byte
+             {"\xFF"
+              "1",
+              R"("\65533\&1")"},                           // not UTF-8: one replacement a byte
              {"\xED\xA0\x80", R"("\65533\65533\65533")"},  // an encoded surrogate
          }) {
         EXPECT_EQ(quote_name(c.name), c.quoted);
