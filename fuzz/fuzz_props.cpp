@@ -86,7 +86,9 @@ void write_any(std::string& out, const StaticBody& s) { write_static(out, s); }
 void write_any(std::string& out, const std::vector<StaticBody>& ss) {
     out += '[';
     for (std::size_t i = 0; i < ss.size(); ++i) {
-        if (i > 0) out += ',';
+        if (i > 0) {
+            out += ',';
+        }
         write_static(out, ss[i]);
     }
     out += ']';
@@ -107,26 +109,36 @@ void check_float(float x) {
 template <class T>
 void check_text(std::string_view text) {
     const std::optional<T> first = read_value<T>(text);
-    if (!first) return;
+    if (!first) {
+        return;
+    }
     std::string written;
     write_any(written, *first);
     const std::optional<T> second = read_value<T>(written);
-    if (!second) fail("written value does not read", text, written);
-    if (!same(*first, *second)) fail("written value reads as another value", text, written);
+    if (!second) {
+        fail("written value does not read", text, written);
+    }
+    if (!same(*first, *second)) {
+        fail("written value reads as another value", text, written);
+    }
 }
 
 // Floats biased towards what makes bodies meet: small whole numbers and
 // quarters, with the odd arbitrary bit pattern (NaN, infinities, subnormals).
 float pick_float(FuzzedDataProvider& in) {
     const std::uint8_t kind = in.ConsumeIntegral<std::uint8_t>();
-    if (kind < 200) return static_cast<float>(static_cast<std::int8_t>(kind ^ 0x55)) * 0.25f;
+    if (kind < 200) {
+        return static_cast<float>(static_cast<std::int8_t>(kind ^ 0x55)) * 0.25f;
+    }
     return std::bit_cast<float>(in.ConsumeIntegral<std::uint32_t>());
 }
 // Sizes mostly from 0.25 to 4: dense piles of huge bodies make a step cost
 // seconds under the sanitizers and starve the search.
 float pick_size(FuzzedDataProvider& in) {
     const std::uint8_t kind = in.ConsumeIntegral<std::uint8_t>();
-    if (kind < 224) return 0.25f + static_cast<float>(kind % 16) * 0.25f;
+    if (kind < 224) {
+        return 0.25f + static_cast<float>(kind % 16) * 0.25f;
+    }
     return pick_float(in);
 }
 Vec pick_vec(FuzzedDataProvider& in) {
@@ -175,7 +187,8 @@ void check_depenetration(const std::vector<StaticBody>& statics, const std::vect
     std::vector<StaticBody> lattice;
     for (int k = 0; k < 25; ++k) {
         const float dx = spacing * static_cast<float>(k % 5);
-        const float dy = spacing * static_cast<float>(k / 5);
+        const int row = k / 5;  // whole rows
+        const float dy = spacing * static_cast<float>(row);
         for (StaticBody s : statics) {
             s.pos = Vec{s.pos.x + dx, s.pos.y + dy};
             lattice.push_back(s);
@@ -233,10 +246,14 @@ void check_search(const std::vector<StaticBody>& statics, std::vector<Body> bodi
             case 1: {  // the loop's flight to its earliest event
                 const std::optional<physics2d::Event> e = physics2d::earliest(want);
                 const float t = e ? physics2d::event_time(*e) : pick_float(in);
-                for (Body& b : bodies) b = physics2d::move(t, b);
+                for (Body& b : bodies) {
+                    b = physics2d::move(t, b);
+                }
                 left = left - t;
                 search.advanced(t, left);
-                if (e) physics2d::in_place::resolve(*e, bodies);
+                if (e) {
+                    physics2d::in_place::resolve(*e, bodies);
+                }
                 break;
             }
             default: {  // one body changed at will
@@ -252,12 +269,18 @@ void check_update(FuzzedDataProvider& in) {
     const float dt = in.ConsumeBool() ? 1.0f / 60.0f : pick_float(in);
     const float g = in.ConsumeBool() ? 9.81f : pick_float(in);
     std::vector<StaticBody> statics(in.ConsumeIntegralInRange<std::size_t>(0, 6));
-    for (StaticBody& s : statics) s = pick_static(in);
+    for (StaticBody& s : statics) {
+        s = pick_static(in);
+    }
     std::vector<Body> bodies(in.ConsumeIntegralInRange<std::size_t>(0, 32));
-    for (Body& b : bodies) b = pick_body(in);
+    for (Body& b : bodies) {
+        b = pick_body(in);
+    }
 
     const std::vector<Body> after = physics2d::update_list(dt, g, statics, bodies);
-    if (after.size() != bodies.size()) fail("update_list changed the length", write_value(bodies));
+    if (after.size() != bodies.size()) {
+        fail("update_list changed the length", write_value(bodies));
+    }
     for (std::size_t i = 0; i < bodies.size(); ++i) {
         if (!same(after[i].shape, bodies[i].shape) ||
             !same(after[i].material, bodies[i].material)) {
@@ -278,7 +301,9 @@ void check_update(FuzzedDataProvider& in) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (size == 0) return 0;
+    if (size == 0) {
+        return 0;
+    }
     const std::uint8_t mode = data[0] % 3;
     FuzzedDataProvider in(data + 1, size - 1);
     if (mode == 0) {
