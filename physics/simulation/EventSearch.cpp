@@ -982,10 +982,14 @@ void EventSearch::search(float span, const std::vector<Body>& bodies,
         live_pair_.clear();
         fired_static_.clear();
         fired_pair_.clear();
+        // A bound found before its body turned is not trusted, nor found
+        // again here: the exact tests decide such a pair at once, for about
+        // the cost of its bound, and the bound waits for a search that
+        // looks ahead in time.
         for (const std::uint32_t k : look_static_) {
             StaticRec& r = static_recs_[k];
-            refresh(r);
-            if (r.bound <= limit && static_event(r, span, bodies)) {
+            const bool stale = r.ei != epoch_[r.i];
+            if ((stale || r.bound <= limit) && static_event(r, span, bodies)) {
                 fired_static_.push_back(k);
             }
             if (r.known == Known::live && r.vi == version_[r.i]) {
@@ -994,8 +998,8 @@ void EventSearch::search(float span, const std::vector<Body>& bodies,
         }
         for (const std::uint32_t k : look_pair_) {
             PairRec& r = pair_recs_[k];
-            refresh(r);
-            if (r.bound <= limit && pair_event(r, span, bodies)) {
+            const bool stale = r.ei != epoch_[r.i] || r.ej != epoch_[r.j];
+            if ((stale || r.bound <= limit) && pair_event(r, span, bodies)) {
                 fired_pair_.push_back(k);
             }
             if (r.known == Known::live && r.vi == version_[r.i] && r.vj == version_[r.j]) {
