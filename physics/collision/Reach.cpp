@@ -10,6 +10,8 @@ namespace {
 
 float half_diagonal(float w, float h) { return std::sqrt(w * w + h * h) / 2.0f; }
 
+}  // namespace
+
 // The radii are subtracted one at a time, a's first: (d - ra) - rb does not
 // round like d - (ra + rb).
 bool reaches(float speed, float t, float d, float ra, float rb) {
@@ -17,8 +19,6 @@ bool reaches(float speed, float t, float d, float ra, float rb) {
     const float gap = (d - ra) - rb;
     return reach >= gap;
 }
-
-}  // namespace
 
 float bound_radius(const BodyShape& s) {
     if (const auto* c = std::get_if<Circle>(&s)) {

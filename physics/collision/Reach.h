@@ -23,4 +23,10 @@ bool can_meet(float t, const Body& a, const Body& b);
 // As can_meet for a moving body b and a static body s, which does not move.
 bool can_reach(float t, const Body& b, const StaticBody& s);
 
+// The test of can_meet and can_reach on its parts: speed * t + touch_eps
+// reaches (d - ra) - rb, ra subtracted first, for a relative speed, a
+// distance of the centres and the two bounding radii. For callers that keep
+// the radii of shapes they test often.
+bool reaches(float speed, float t, float d, float ra, float rb);
+
 }  // namespace physics2d

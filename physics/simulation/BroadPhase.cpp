@@ -51,7 +51,10 @@ void BroadPhase::classify(std::size_t objects) {
             grid_reach_ = std::max(grid_reach_, e);
         }
     }
-    grid_.reset(objects, grid_reach_ > 0 ? 2.0 * grid_reach_ : 1.0);
+    // Cells of four grid reaches: a walk (a body's reach, the largest grid
+    // reach and the slack of half a reach on each side) spans two or three
+    // cells a side, few enough lookups for few bodies per cell.
+    grid_.reset(objects, grid_reach_ > 0 ? 4.0 * grid_reach_ : 1.0);
     big_.clear();
     wild_.clear();
     listed_big_.assign(objects, 0);

@@ -125,8 +125,10 @@ void EventSearch::bind_statics() {
     shx_.resize(m);
     shy_.resize(m);
     skind_.resize(m);
+    sradius_.resize(m);
     for (std::size_t s = 0; s < m; ++s) {
         const StaticBody& sb = statics_[s];
+        sradius_[s] = static_bound_radius(sb.shape);
         const Half h = static_half_extents(sb.shape);
         sx_[s] = static_cast<double>(sb.pos.x);
         sy_[s] = static_cast<double>(sb.pos.y);
@@ -213,7 +215,8 @@ void EventSearch::start(std::size_t i, const Body& b) {
     const Half own = body_half_extents(b.shape);
     ox_[i] = own.x;
     oy_[i] = own.y;
-    radius_[i] = static_cast<double>(bound_radius(b.shape));
+    fradius_[i] = bound_radius(b.shape);
+    radius_[i] = static_cast<double>(fradius_[i]);
 }
 
 EventSearch::PathBox EventSearch::path_box(std::size_t i, const Body& b, bool skin) const {
@@ -299,6 +302,7 @@ void EventSearch::rebuild(const std::vector<Body>& bodies) {
     ox_.resize(n);
     oy_.resize(n);
     radius_.resize(n);
+    fradius_.resize(n);
     reach_.resize(n);
     kind_.assign(n, Kind::wild);  // nothing filed yet
     big_.clear();
@@ -335,9 +339,10 @@ void EventSearch::rebuild(const std::vector<Body>& bodies) {
             }
         }
     }
-    // Cells of twice the largest half extent of a grid box; bodies started
-    // later with larger boxes widen the walks, not the cells.
-    grid_.reset(n, widest > 0 ? 2.0 * widest : 1.0);
+    // Cells of four times the largest half extent of a grid box, so that a
+    // walk spans two or three cells a side; bodies started later with larger
+    // boxes widen the walks, not the cells.
+    grid_.reset(n, widest > 0 ? 4.0 * widest : 1.0);
     for (std::size_t i = 0; i < n; ++i) {
         keep(i, kinds[i]);
     }
@@ -683,7 +688,8 @@ bool EventSearch::static_event(StaticRec& r, float span, const std::vector<Body>
     }
     const Body& b = bodies[r.i];
     const StaticBody& s = statics_[r.s];
-    if (!can_reach(span, b, s)) {
+    // can_reach, on the radii kept of both shapes.
+    if (!reaches(len(b.vel), span, len(b.pos - s.pos), fradius_[r.i], sradius_[r.s])) {
         return false;
     }
     if (!known) {
@@ -707,7 +713,8 @@ bool EventSearch::pair_event(PairRec& r, float span, const std::vector<Body>& bo
     }
     const Body& a = bodies[r.i];
     const Body& b = bodies[r.j];
-    if (!can_meet(span, a, b)) {
+    // can_meet, on the radii kept of both shapes.
+    if (!reaches(len(a.vel - b.vel), span, len(a.pos - b.pos), fradius_[r.i], fradius_[r.j])) {
         return false;
     }
     if (!known) {

@@ -152,6 +152,7 @@ class EventSearch {
     // one, and the lists of the others.
     bool statics_bound_ = false;
     std::vector<double> sx_, sy_, shx_, shy_;
+    std::vector<float> sradius_;  // static_bound_radius
     std::vector<Kind> skind_;
     std::vector<std::uint32_t> grid_statics_, big_statics_, wild_statics_;
     double static_reach_ = 0;  // largest half extent of a grid static
@@ -184,6 +185,7 @@ class EventSearch {
     std::vector<double> px_, py_, phx_, phy_;  // the centre's path, its box
     std::vector<double> ox_, oy_;              // own half extents
     std::vector<double> radius_;               // bounding radius
+    std::vector<float> fradius_;               // the same, as the reach test has it
     std::vector<double> reach_;                // box half extent for pairs
     std::vector<Kind> kind_;
     std::vector<std::uint32_t> big_, wild_;
