@@ -32,8 +32,12 @@ constexpr std::size_t size_samples = 64;
 // beyond, the grid statics are tested one by one.
 constexpr std::int64_t few_cells = 64;
 
-// The share of a body's reach added around its path box at its start.
-constexpr double skin_share = 0.05;
+// The share of a body's reach added around its path box at its start: room
+// for the small turns of a resting body, whose contacts change its velocity
+// pass after pass. A wider room keeps more pairs per body, which every search
+// then looks at; on the benchmark scenes a fiftieth did best, and nothing but
+// speed depends on it.
+constexpr double skin_share = 0.02;
 
 // A body is started afresh after this many moves, so that the rounding of
 // its float moves stays within the drift its boxes and bounds allow for.
@@ -238,9 +242,9 @@ EventSearch::PathBox EventSearch::path_box(std::size_t i, const Body& b, bool sk
     box.reach = grown(static_cast<double>(bound_radius(b.shape)) + speed * h +
                       static_cast<double>(touch_eps));
     if (skin) {
-        // Room for the path to turn: a body that bounces or stops soon
+        // Room for the path to turn: a body that stops or turns a little soon
         // after its start mostly stays inside, and keeps its pairs.
-        const double room = skin_share * box.reach + 2.0 * speed * h;
+        const double room = skin_share * box.reach;
         box.hx += room;
         box.hy += room;
     }
