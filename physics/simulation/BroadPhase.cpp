@@ -33,12 +33,7 @@ void BroadPhase::classify(std::size_t objects) {
             sample_.push_back(std::max(hx_[k], hy_[k]));
         }
     }
-    big_above_ = 0;
-    if (!sample_.empty()) {
-        const auto mid = sample_.begin() + static_cast<std::ptrdiff_t>(sample_.size() / 2);
-        std::nth_element(sample_.begin(), mid, sample_.end());
-        big_above_ = big_factor * *mid;
-    }
+    big_above_ = big_factor * median(sample_);
     grid_reach_ = 0;
     for (std::size_t k = 0; k < objects; ++k) {
         if (size_kind_[k] == Kind::wild) {

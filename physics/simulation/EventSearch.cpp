@@ -62,15 +62,6 @@ double limit_at(double now, double t) {
     return t == 0 ? at : at + 0x1p-50 * (std::fabs(now) + std::fabs(t));
 }
 
-double typical(std::vector<double>& sample) {
-    if (sample.empty()) {
-        return 0;
-    }
-    const auto mid = sample.begin() + static_cast<std::ptrdiff_t>(sample.size() / 2);
-    std::nth_element(sample.begin(), mid, sample.end());
-    return *mid;
-}
-
 std::uint32_t bits(float f) { return std::bit_cast<std::uint32_t>(f); }
 
 // Bits, not values: -0.0 and 0.0 differ, and NaN equals itself.
@@ -148,7 +139,7 @@ void EventSearch::bind_statics() {
             sample_.push_back(std::max(shx_[s], shy_[s]));
         }
     }
-    const double big_above = big_factor * typical(sample_);
+    const double big_above = big_factor * median(sample_);
     static_reach_ = 0;
     for (std::size_t s = 0; s < m; ++s) {
         if (skind_[s] == Kind::grid) {
@@ -330,7 +321,7 @@ void EventSearch::rebuild(const std::vector<Body>& bodies) {
             sample_.push_back(std::max(phx_[i], phy_[i]) + reach_[i]);
         }
     }
-    big_above_ = big_factor * typical(sample_);
+    big_above_ = big_factor * median(sample_);
     body_reach_ = 0;
     double widest = 0;
     for (std::size_t i = 0; i < n; ++i) {
@@ -619,42 +610,43 @@ void EventSearch::pair_all(std::size_t n) {
 // ---------------------------------------------------------------------------
 // Keeping the pairs in the order of their events.
 
+namespace {
+
+// The records of `old` that are not dropped, merged with the new ones (both
+// in order) into `out`.
+template <class Rec, class Dropped, class Before>
+void merge_in_order(const std::vector<Rec>& old, const std::vector<Rec>& fresh,
+                    std::vector<Rec>& out, Dropped dropped, Before before) {
+    out.clear();
+    auto nw = fresh.begin();
+    for (const Rec& r : old) {
+        if (dropped(r)) {
+            continue;
+        }
+        for (; nw != fresh.end() && before(*nw, r); ++nw) {
+            out.push_back(*nw);
+        }
+        out.push_back(r);
+    }
+    out.insert(out.end(), nw, fresh.end());
+}
+
+}  // namespace
+
 void EventSearch::merge_records() {
     // The new static pairs come body by body, each body's in static order;
     // the new body pairs in any order.
     std::sort(pair_new_.begin(), pair_new_.end(), [](const PairRec& a, const PairRec& b) {
         return a.i != b.i ? a.i < b.i : a.j < b.j;
     });
-    static_merged_.clear();
-    {
-        auto nw = static_new_.begin();
-        for (const StaticRec& old : static_recs_) {
-            if (restarting_[old.i] != 0) {
-                continue;
-            }
-            for (; nw != static_new_.end() && (nw->i != old.i ? nw->i < old.i : nw->s < old.s);
-                 ++nw) {
-                static_merged_.push_back(*nw);
-            }
-            static_merged_.push_back(old);
-        }
-        static_merged_.insert(static_merged_.end(), nw, static_new_.end());
-    }
-    pair_merged_.clear();
-    {
-        auto nw = pair_new_.begin();
-        for (const PairRec& old : pair_recs_) {
-            if (restarting_[old.i] != 0 || restarting_[old.j] != 0) {
-                continue;
-            }
-            for (; nw != pair_new_.end() && (nw->i != old.i ? nw->i < old.i : nw->j < old.j);
-                 ++nw) {
-                pair_merged_.push_back(*nw);
-            }
-            pair_merged_.push_back(old);
-        }
-        pair_merged_.insert(pair_merged_.end(), nw, pair_new_.end());
-    }
+    merge_in_order(
+        static_recs_, static_new_, static_merged_,
+        [&](const StaticRec& r) { return restarting_[r.i] != 0; },
+        [](const StaticRec& a, const StaticRec& b) { return a.i != b.i ? a.i < b.i : a.s < b.s; });
+    merge_in_order(
+        pair_recs_, pair_new_, pair_merged_,
+        [&](const PairRec& r) { return restarting_[r.i] != 0 || restarting_[r.j] != 0; },
+        [](const PairRec& a, const PairRec& b) { return a.i != b.i ? a.i < b.i : a.j < b.j; });
     static_recs_.swap(static_merged_);
     pair_recs_.swap(pair_merged_);
     merged_ = true;

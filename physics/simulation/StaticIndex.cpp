@@ -72,9 +72,7 @@ void StaticIndex::build(const std::vector<StaticBody>& statics) {
             const std::uint32_t s = rest_[k];
             sample_.push_back(std::max(hx_[s], hy_[s]));
         }
-        const auto mid = sample_.begin() + static_cast<std::ptrdiff_t>(sample_.size() / 2);
-        std::nth_element(sample_.begin(), mid, sample_.end());
-        const double limit = big_factor * *mid;
+        const double limit = big_factor * bounds::median(sample_);
         members_.clear();
         next_rest_.clear();
         for (const std::uint32_t s : rest_) {

@@ -194,6 +194,31 @@ class SceneMaker {
     std::mt19937 gen_;
 };
 
+// Whole update steps, several in a row, each from what the one before left,
+// against the all-pairs step: scenes of 16 to 16 + extra - 1 bodies, so that
+// the grid is used; a time step of 1/60 mostly, one of spans now and then.
+inline void expect_steps_match_all_pairs(std::uint32_t seed, int scenes, std::uint32_t extra,
+                                         int steps, const std::vector<float>& spans) {
+    SceneMaker make(seed);
+    for (int scene = 0; scene < scenes; ++scene) {
+        const auto sc = make.scene(16 + make.below(extra));
+        const float dt = make.chance(90)
+                             ? 1.0f / 60.0f
+                             : spans[make.below(static_cast<std::uint32_t>(spans.size()))];
+        SCOPED_TRACE("scene " + std::to_string(scene) + ", dt " + testbits::show(dt));
+        std::vector<Body> got = sc.bodies;
+        std::vector<Body> want = sc.bodies;
+        for (int step = 0; step < steps; ++step) {
+            got = update_list(dt, 9.81f, sc.statics, got);
+            want = update_list_all_pairs(dt, 9.81f, sc.statics, want);
+            EXPECT_SAME_BODIES(got, want);
+        }
+        if (::testing::Test::HasFailure()) {
+            return;
+        }
+    }
+}
+
 }  // namespace simtest
 
 #define EXPECT_SAME_EVENTS(a, b) EXPECT_PRED_FORMAT2(::simtest::SameEvents, a, b)

@@ -58,24 +58,8 @@ TEST(BroadPhase, SeparationMatchesAllPairs) {
 }
 
 TEST(BroadPhase, UpdateListMatchesAllPairs) {
-    // From 16 bodies up, where update_list uses the grid; two steps each, the
-    // second starting from what the first left.
-    SceneMaker make(4242u);
-    for (int scene = 0; scene < 400; ++scene) {
-        const auto sc = make.scene(16 + make.below(30));
-        const float dt = make.chance(90) ? 1.0f / 60.0f : spans[make.below(std::size(spans))];
-        SCOPED_TRACE("scene " + std::to_string(scene) + ", dt " + testbits::show(dt));
-        std::vector<Body> got = sc.bodies;
-        std::vector<Body> want = sc.bodies;
-        for (int step = 0; step < 2; ++step) {
-            got = update_list(dt, 9.81f, sc.statics, got);
-            want = update_list_all_pairs(dt, 9.81f, sc.statics, want);
-            EXPECT_SAME_BODIES(got, want);
-        }
-        if (HasFailure()) {
-            return;
-        }
-    }
+    // Two steps each, on scenes of 16 to 45 bodies.
+    expect_steps_match_all_pairs(4242u, 400, 30, 2, {std::begin(spans), std::end(spans)});
 }
 
 TEST(BroadPhase, SeparationFollowsTheMovesOfEarlierPairs) {

@@ -179,25 +179,9 @@ TEST(EventSearch, SearchesOnUnchangedBodiesSweepNothingAgain) {
 }
 
 TEST(EventSearch, WholeStepsMatchAllPairs) {
-    // Whole update steps, several in a row, on every kind of scene, with the
-    // budgets that run out in dense scenes and the contact passes that keep
-    // finding events.
-    SceneMaker make(31337u);
-    for (int scene = 0; scene < 200; ++scene) {
-        const auto sc = make.scene(16 + make.below(40));
-        const float dt = make.chance(90) ? 1.0f / 60.0f : spans[make.below(std::size(spans))];
-        SCOPED_TRACE("scene " + std::to_string(scene) + ", dt " + testbits::show(dt));
-        std::vector<Body> got = sc.bodies;
-        std::vector<Body> want = sc.bodies;
-        for (int step = 0; step < 3; ++step) {
-            got = update_list(dt, 9.81f, sc.statics, got);
-            want = update_list_all_pairs(dt, 9.81f, sc.statics, want);
-            EXPECT_SAME_BODIES(got, want);
-        }
-        if (HasFailure()) {
-            return;
-        }
-    }
+    // Three steps in a row, with the budgets that run out in dense scenes and
+    // the contact passes that keep finding events.
+    expect_steps_match_all_pairs(31337u, 200, 40, 3, {std::begin(spans), std::end(spans)});
 }
 
 }  // namespace
