@@ -81,37 +81,6 @@ bool BroadPhase::boxes_meet(std::size_t a, double ax, double ay, std::size_t b, 
 // ---------------------------------------------------------------------------
 // The separation pass.
 
-bool BroadPhase::none_overlap(std::size_t n) {
-    // The pass separates its pairs in order, each on the positions that the
-    // pairs before it left: the first pair it moves overlaps where the bodies
-    // are now. So when no two boxes meet now, the pass moves nothing. Sorted
-    // by the boxes' left edges, each box need only be held against the boxes
-    // that start before its right edge.
-    order_.resize(n);
-    for (std::size_t k = 0; k < n; ++k) {
-        if (size_kind_[k] == Kind::wild || !tame(x_[k]) || !tame(y_[k])) {
-            return false;
-        }
-        order_[k] = static_cast<std::uint32_t>(k);
-    }
-    std::sort(order_.begin(), order_.end(),
-              [&](std::uint32_t a, std::uint32_t b) { return x_[a] - hx_[a] < x_[b] - hx_[b]; });
-    for (std::size_t p = 0; p < n; ++p) {
-        const std::uint32_t a = order_[p];
-        const double right = x_[a] + hx_[a];
-        for (std::size_t q = p + 1; q < n; ++q) {
-            const std::uint32_t b = order_[q];
-            if (x_[b] - hx_[b] > right) {
-                break;
-            }
-            if (boxes_meet(a, x_[a], y_[a], b, x_[b], y_[b], 0.0)) {
-                return false;
-            }
-        }
-    }
-    return true;
-}
-
 bool BroadPhase::separate_objects(std::vector<Body>& bodies) {
     const std::size_t n = bodies.size();
     if (n < all_pairs_below_ || n < 2) {
@@ -143,9 +112,6 @@ bool BroadPhase::separate_objects(std::vector<Body>& bodies) {
         hx_[k] = grown(ex);
         hy_[k] = grown(ey);
         size_kind_[k] = hx_[k] <= tame_limit && hy_[k] <= tame_limit ? Kind::grid : Kind::wild;
-    }
-    if (none_overlap(n)) {
-        return false;
     }
     classify(n);
     // A body may drift this far from where its candidates were gathered

@@ -39,8 +39,6 @@ class BroadPhase {
     enum class Kind : std::uint8_t { grid, big, wild };
 
     void classify(std::size_t objects);
-    // Whether no two bodies' boxes meet (false when a body is wild).
-    bool none_overlap(std::size_t n);
     bool boxes_meet(std::size_t a, double ax, double ay, std::size_t b, double bx, double by,
                     double slack) const;
 
@@ -65,7 +63,6 @@ class BroadPhase {
     HashGrid grid_;
 
     std::vector<std::uint32_t> cand_;
-    std::vector<std::uint32_t> order_;
 
     // Where the present row's body was when its candidates were gathered,
     // how far it may move before they are gathered again, and whether they

@@ -5,43 +5,18 @@
 #include <cmath>
 #include <cstdint>
 #include <iterator>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "tests/simulation/SimFixtures.h"
+#include "tests/support/Draws.h"
 
 namespace simtest {
 
-inline ::testing::AssertionResult SameEvents(const char* ea, const char* eb,
-                                             const std::vector<Event>& a,
-                                             const std::vector<Event>& b) {
-    if (a.size() != b.size()) {
-        return ::testing::AssertionFailure()
-               << ea << " has " << a.size() << " events, " << eb << " " << b.size();
-    }
-    for (std::size_t k = 0; k < a.size(); ++k) {
-        const bool ok = testbits::same(a[k], b[k]);
-        if (!ok) {
-            return ::testing::AssertionFailure() << ea << " and " << eb << " differ at event " << k;
-        }
-    }
-    return ::testing::AssertionSuccess();
-}
-
-// Random scenes from a fixed seed. Floats are made from the raw 32-bit
-// outputs, not by the library's distributions, so that every platform draws
-// the same scenes.
-class SceneMaker {
+// Random scenes from a fixed seed, the same on every platform.
+class SceneMaker : public testbits::Draws {
    public:
-    explicit SceneMaker(std::uint32_t seed) : gen_(seed) {}
-
-    std::uint32_t below(std::uint32_t n) { return static_cast<std::uint32_t>(gen_() % n); }
-    bool chance(std::uint32_t percent) { return below(100) < percent; }
-    float uniform(float lo, float hi) {
-        const double u = static_cast<double>(gen_() >> 8) / 16777216.0;
-        return static_cast<float>(static_cast<double>(lo) + static_cast<double>(hi - lo) * u);
-    }
+    explicit SceneMaker(std::uint32_t seed) : Draws(seed) {}
 
     // Mostly an ordinary value; now and then one that the grid must leave to
     // the all-pairs tests or must not be fooled by.
@@ -189,9 +164,6 @@ class SceneMaker {
         }
         return sc;
     }
-
-   private:
-    std::mt19937 gen_;
 };
 
 // Whole update steps, several in a row, each from what the one before left,
@@ -220,5 +192,3 @@ inline void expect_steps_match_all_pairs(std::uint32_t seed, int scenes, std::ui
 }
 
 }  // namespace simtest
-
-#define EXPECT_SAME_EVENTS(a, b) EXPECT_PRED_FORMAT2(::simtest::SameEvents, a, b)

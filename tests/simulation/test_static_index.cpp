@@ -7,12 +7,12 @@
 // later static body.
 #include <cmath>
 #include <cstdint>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "physics/simulation/Bounds.h"
 #include "tests/simulation/SimFixtures.h"
+#include "tests/support/Draws.h"
 
 using namespace simtest;
 
@@ -21,18 +21,10 @@ namespace {
 const float inf = testbits::inf;
 const float nan = testbits::nan;
 
-// Random worlds from a fixed seed; floats from the raw 32-bit outputs, so that
-// every platform draws the same ones.
-class Maker {
+// Random worlds from a fixed seed, the same on every platform.
+class Maker : public testbits::Draws {
    public:
-    explicit Maker(std::uint32_t seed) : gen_(seed) {}
-
-    std::uint32_t below(std::uint32_t n) { return static_cast<std::uint32_t>(gen_() % n); }
-    bool chance(std::uint32_t percent) { return below(100) < percent; }
-    float uniform(float lo, float hi) {
-        const double u = static_cast<double>(gen_() >> 8) / 16777216.0;
-        return static_cast<float>(static_cast<double>(lo) + static_cast<double>(hi - lo) * u);
-    }
+    explicit Maker(std::uint32_t seed) : Draws(seed) {}
     template <class T, std::size_t N>
     T pick(const T (&values)[N]) {
         return values[below(static_cast<std::uint32_t>(N))];
@@ -202,7 +194,6 @@ class Maker {
     }
 
    private:
-    std::mt19937 gen_;
     bool thin_ = true;
 };
 

@@ -148,6 +148,14 @@ inline std::string show(const PushOut& o) {
 inline std::string show(const GroundContact& g) {
     return join({"(", show(g.nx), ", ", show(g.ny), ", ", show(g.friction), ")"});
 }
+inline std::string show(const physics2d::Event& e) {
+    if (const auto* x = std::get_if<physics2d::StaticEvent>(&e)) {
+        return join({"static event of body ", std::to_string(x->i), " hit ", show(x->hit)});
+    }
+    const auto& p = std::get<physics2d::PairEvent>(e);
+    return join({"pair event of bodies ", std::to_string(p.i), " and ", std::to_string(p.j), " at ",
+                 show(p.t), ", n ", show(p.normal)});
+}
 template <class T>
 std::string show(const std::optional<T>& o) {
     return o ? show(*o) : std::string("absent");
@@ -178,13 +186,13 @@ inline ::testing::AssertionResult SameFloat(const char* ea, const char* eb, floa
     return Same(ea, eb, a, b);
 }
 
-// Lists of bodies name the first index that differs.
-inline ::testing::AssertionResult SameBodies(const char* ea, const char* eb,
-                                             const std::vector<Body>& a,
-                                             const std::vector<Body>& b) {
+// Lists (of bodies, of events) name the first index that differs.
+template <class T>
+::testing::AssertionResult SameList(const char* ea, const char* eb, const std::vector<T>& a,
+                                    const std::vector<T>& b) {
     if (a.size() != b.size()) {
         return ::testing::AssertionFailure()
-               << ea << " has " << a.size() << " bodies, " << eb << " " << b.size();
+               << ea << " has " << a.size() << " elements, " << eb << " " << b.size();
     }
     for (std::size_t k = 0; k < a.size(); ++k) {
         auto r = Same(ea, eb, a[k], b[k]);
@@ -200,7 +208,8 @@ inline ::testing::AssertionResult SameBodies(const char* ea, const char* eb,
 #define EXPECT_SAME_FLOAT(a, b) EXPECT_PRED_FORMAT2(::testbits::SameFloat, a, b)
 #define EXPECT_SAME_VEC(a, b) EXPECT_PRED_FORMAT2(::testbits::Same<::physics2d::Vec>, a, b)
 #define EXPECT_SAME_BODY(a, b) EXPECT_PRED_FORMAT2(::testbits::Same<::physics2d::Body>, a, b)
-#define EXPECT_SAME_BODIES(a, b) EXPECT_PRED_FORMAT2(::testbits::SameBodies, a, b)
+#define EXPECT_SAME_BODIES(a, b) EXPECT_PRED_FORMAT2(::testbits::SameList<::physics2d::Body>, a, b)
+#define EXPECT_SAME_EVENTS(a, b) EXPECT_PRED_FORMAT2(::testbits::SameList<::physics2d::Event>, a, b)
 #define EXPECT_SAME_HIT(a, b) \
     EXPECT_PRED_FORMAT2(::testbits::Same<std::optional<::physics2d::Hit>>, a, b)
 #define EXPECT_SAME_PUSHOUT(a, b) \
