@@ -57,9 +57,9 @@ Only on request (--kind room), since a step takes seconds:
 BUILD is a build folder with app/worker. --size and --dt replace the body count
 or the time step of every chosen world (each world then runs at each value);
 --seed draws other worlds of the same kinds; --quick runs the default kinds'
-worlds of at most 1,200 bodies, 2 runs of 5 steps. The default, 3 runs, takes
-some 1.5 minutes on a build of the carried event search, 8 with 46d6816
-beside it. Exits with status 1 if replies differ.
+worlds of at most 1,200 bodies, 2 runs of 5 steps. On a1e5b0a alone the
+default (3 runs) takes about a minute; with 46d6816 beside it, 8 minutes, and
+--kind room 4 more. Exits with status 1 if replies differ.
 """
 
 import argparse
