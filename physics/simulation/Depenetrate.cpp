@@ -86,32 +86,7 @@ Body depenetrate_all(const std::vector<StaticBody>& statics, const Body& b) {
 
 IndexedDepenetration::IndexedDepenetration(const std::vector<StaticBody>& statics,
                                            const StaticIndex& index)
-    : statics_(statics), index_(index) {
-    std::vector<std::uint32_t> rotated;
-    for (std::size_t s = 0; s < statics.size(); ++s) {
-        const auto* rb = std::get_if<RotatedBox>(&statics[s].shape);
-        if (rb != nullptr && !index.wild(s)) {
-            rotated.push_back(static_cast<std::uint32_t>(s));
-        }
-    }
-    std::vector<double> limit(statics.size(), 0.0);
-    for (const std::uint32_t s : rotated) {
-        const StaticBody& sb = statics[s];
-        const auto& rb = std::get<RotatedBox>(sb.shape);
-        const double w = std::fabs(static_cast<double>(rb.width));
-        const double h = std::fabs(static_cast<double>(rb.height));
-        limit[s] = bounds::thick_limit(
-            std::min(w, h), w + h,
-            std::fabs(static_cast<double>(sb.pos.x)) + std::fabs(static_cast<double>(sb.pos.y)));
-    }
-    std::stable_sort(rotated.begin(), rotated.end(),
-                     [&](std::uint32_t a, std::uint32_t b) { return limit[a] < limit[b]; });
-    thin_ = rotated;
-    thick_limit_.clear();
-    for (const std::uint32_t s : thin_) {
-        thick_limit_.push_back(limit[s]);
-    }
-}
+    : statics_(statics), index_(index) {}
 
 void IndexedDepenetration::gather(const Body& b, std::size_t from) {
     const double reach = query_reach(b.shape);
@@ -123,16 +98,14 @@ void IndexedDepenetration::gather(const Body& b, std::size_t from) {
         return;
     }
     const bounds::Half h = own_half(b.shape);
-    const double size = 2.0 * (h.x + h.y);
-    const auto end = std::upper_bound(thick_limit_.begin(), thick_limit_.end(), size);
-    const std::size_t thin = static_cast<std::size_t>(end - thick_limit_.begin());
+    const std::size_t thin = index_.thin_count(2.0 * (h.x + h.y));
     if (thin == 0) {
         return;
     }
     const std::size_t found = cand_.size();
     for (std::size_t k = 0; k < thin; ++k) {
-        if (thin_[k] >= from) {
-            cand_.push_back(thin_[k]);
+        if (index_.thin(k) >= from) {
+            cand_.push_back(index_.thin(k));
         }
     }
     if (cand_.size() > found) {

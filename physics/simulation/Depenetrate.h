@@ -38,11 +38,6 @@ class IndexedDepenetration {
 
     const std::vector<StaticBody>& statics_;
     const StaticIndex& index_;
-    // The tame rotated boxes by increasing thick_limit_: a box body whose
-    // width plus height is not below a rotated box's limit tests it wherever
-    // it is (see Depenetrate.cpp).
-    std::vector<std::uint32_t> thin_;
-    std::vector<double> thick_limit_;
     std::vector<std::uint32_t> cand_;
 };
 

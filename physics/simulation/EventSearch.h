@@ -7,31 +7,40 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "physics/Physics2D.h"
+#include "physics/simulation/BodyPaths.h"
+#include "physics/simulation/BoxGrid.h"
 #include "physics/simulation/Event.h"
-#include "physics/simulation/HashGrid.h"
+#include "physics/simulation/IndexedHeap.h"
+#include "physics/simulation/PairRecords.h"
+#include "physics/simulation/StaticIndex.h"
 
 namespace physics2d {
+
+// The list of events_all_pairs (Events.h), found through an event search
+// made for this call alone: nothing is kept between calls.
+std::vector<Event> events(float span, const std::vector<StaticBody>& statics,
+                          const std::vector<Body>& bodies);
 
 // Gives exactly the events of events_all_pairs, in its order, and exactly its
 // earliest event, for every call.
 //
-// What is carried, for every pair of a body and a static body and every pair
-// of bodies that can meet at all before the step ends:
-// - the span-free part of its exact tests (the sweep and the approach test),
-//   while both bodies keep the bits of their position, velocity and shape;
-// - a lower bound on the time of its next possible event, in the step's own
-//   time, while both bodies fly on the straight paths they had when it was
-//   found (moved only by advanced(), velocity unchanged). A pair whose bound
-//   lies beyond a search's span, or beyond the earliest event already found,
-//   is not tested exactly.
-// Which pairs can meet at all comes from boxes that hold each body's whole
-// path up to the end of the step; they stay valid while the body flies on.
+// Each body follows a straight path over a window of time, short for a fast
+// body (BodyPaths); the pairs whose paths' boxes meet within their windows
+// have records (PairRecords) with the span-free part of their exact tests,
+// carried while both bodies keep their bits, and a lower bound on the time of
+// their next event (PathBounds), carried while both fly on. A search tests
+// exactly only the pairs whose bound has come, in the order of their bounds,
+// and stops at its limit or at the earliest event found; a body's window is
+// renewed when a search must look past its end. So a search costs about the
+// bodies that changed since the last one and their neighbours along a short
+// stretch of path.
 //
-// The statics list is bound at construction and must stay as it is while the
-// search is in use (an update step never changes it).
+// The static bodies (and their index, if given) are bound at construction
+// and must stay as they are while the search is in use.
 class EventSearch {
    public:
     // Below this many bodies the all-pairs search is cheaper than any
@@ -39,11 +48,14 @@ class EventSearch {
     static constexpr std::size_t default_all_pairs_below = 16;
 
     // Lists of fewer than all_pairs_below bodies are searched pair by pair
-    // (0: never).
+    // (0: never). The first builds an index of the static bodies when it
+    // needs one; the second uses the caller's, of the same static bodies.
     explicit EventSearch(const std::vector<StaticBody>& statics,
                          std::size_t all_pairs_below = default_all_pairs_below);
+    EventSearch(const std::vector<StaticBody>& statics, const StaticIndex& index,
+                std::size_t all_pairs_below = default_all_pairs_below);
 
-    const std::vector<StaticBody>& statics() const { return statics_; }
+    const std::vector<StaticBody>& statics() const { return *statics_; }
 
     // The events of events(span, statics, bodies), in its order, written into
     // out (cleared first). Every body's bits are compared with what the
@@ -72,152 +84,92 @@ class EventSearch {
     struct Counts {
         std::uint64_t searches = 0;
         std::uint64_t rebuilds = 0;       // searches that started every body afresh
-        std::uint64_t restarted = 0;      // bodies started afresh, summed over searches
+        std::uint64_t restarted = 0;      // bodies started afresh as they changed
+        std::uint64_t renewed = 0;        // windows renewed
         std::uint64_t static_sweeps = 0;  // sweep of a body against a static body
         std::uint64_t pair_sweeps = 0;    // sweep_pair
-        std::uint64_t scans = 0;          // searches that looked at every pair
-        std::uint64_t looked = 0;         // pairs looked at, summed over searches
+        std::uint64_t tested = 0;         // pairs tested, known or not
     };
     const Counts& counts() const { return counts_; }
+    std::string debug_pair(std::uint32_t i, std::uint32_t j);
+    std::uint64_t dbg_due_ = 0, dbg_popped_ = 0;
 
    private:
-    enum class Kind : std::uint8_t { grid, big, wild };
+    using Record = PairRecords::Record;
 
-    // A pair that may give events, in the order of the events. Its exact
-    // part is known while the versions match its bodies'.
-    enum class Known : std::uint8_t { no, dead, live };
-    struct StaticRec {
-        std::uint32_t i;
-        std::uint32_t s;
-        double bound;      // no event before this time of the step
-        std::uint32_t ei;  // the body's epoch when the bound was found
-        std::uint32_t vi;
-        Known known;
+    // An event found by a search, with its place in the order of events.
+    struct Found {
+        bool with_static;
+        std::uint32_t i, other;
         Hit hit;
     };
-    struct PairRec {
-        std::uint32_t i;
-        std::uint32_t j;
-        double bound;
-        std::uint32_t ei;
-        std::uint32_t ej;
-        std::uint32_t vi;
-        std::uint32_t vj;
-        Known known;
-        float t;
-        Vec normal;
-    };
+    // A search in progress: its limit and what it has found.
+    struct Pass;
 
-    void search(float span, const std::vector<Body>& bodies,
-                const std::vector<std::uint32_t>* written, std::vector<Event>& out);
-    bool update(float span, const std::vector<Body>& bodies,
-                const std::vector<std::uint32_t>* written);
-    void check(std::size_t i, const Body& b, double until);
-    void bind_statics();
+    void find(float span, const std::vector<Body>& bodies,
+              const std::vector<std::uint32_t>* written, std::vector<Event>& out);
+    bool prepare(float span, const std::vector<Body>& bodies,
+                 const std::vector<std::uint32_t>* written);
+    void run(Pass& pass, const std::vector<Body>& bodies);
+    void test(std::uint32_t r, Pass& pass, const std::vector<Body>& bodies);
+    bool fires(Record& rec, float span, const std::vector<Body>& bodies);
+
     void rebuild(const std::vector<Body>& bodies);
-    // A box about the path of a body's centre over the horizon, the half
-    // extent of its reach, and whether all of it is tame.
-    struct PathBox {
-        double px, py, hx, hy, reach;
-        bool tame;
-    };
-    void start(std::size_t i, const Body& b);
-    PathBox path_box(std::size_t i, const Body& b, bool skin) const;
-    bool holds(std::size_t i, const PathBox& box) const;
-    void set_box(std::size_t i, const PathBox& box);
-    void keep(std::size_t i, Kind kind);
-    // Body i's pairs with the static bodies, and with the other bodies too.
-    void pair_up(std::size_t i, const std::vector<Body>& bodies, bool with_bodies);
-    void add_pair(std::uint32_t lo, std::uint32_t hi);
-    void pair_all(std::size_t n);
-    double static_bound(std::size_t i, std::size_t s) const;
-    bool always_static(std::size_t i, std::size_t s) const;
-    void add_thin(std::size_t i);
-    double pair_bound(std::size_t i, std::size_t j) const;
-    bool may_hit(std::size_t i, std::size_t s) const;
-    bool boxes_meet(std::size_t i, std::size_t j) const;
-    void merge_records();
-    void index_records();
-    void refresh(StaticRec& r) const;
-    void refresh(PairRec& r) const;
-    bool static_event(StaticRec& r, float span, const std::vector<Body>& bodies);
-    bool pair_event(PairRec& r, float span, const std::vector<Body>& bodies);
+    void restart(std::uint32_t i, const BodyPaths::Start& s, bool holds);
+    void renew(std::uint32_t i, double reach_to);
+    double window_end(const Body& b, double from, double at_least) const;
+    void file(std::uint32_t i, const BodyPaths::Start& s);
+    void pair_up(std::uint32_t i);
+    void pair_all();
+    void rebound(std::uint32_t r);
+    void changed_path(std::uint32_t i, bool bits_changed);
+    void unpark(std::uint32_t i);
+    void add_static_candidates(std::uint32_t i);
+    bool always_static(std::uint32_t i, std::uint32_t s) const;
+    static bool before(const Found& a, const Found& b);
+    Event event_of(const Found& f) const;
 
-    const std::vector<StaticBody>& statics_;
+    const std::vector<StaticBody>* statics_;
+    const StaticIndex* index_;
+    StaticIndex own_index_;
+    bool own_index_built_ = false;
     std::size_t all_pairs_below_;
     Counts counts_;
 
-    // The static bodies: centre and half extents of their boxes with margins,
-    // the grid of the tame ones that are not much larger than the typical
-    // one, and the lists of the others.
-    bool statics_bound_ = false;
-    std::vector<double> sx_, sy_, shx_, shy_;
-    std::vector<float> sradius_;  // static_bound_radius
-    std::vector<Kind> skind_;
-    std::vector<std::uint32_t> grid_statics_, big_statics_, wild_statics_;
-    double static_reach_ = 0;  // largest half extent of a grid static
-    // Per static body the largest box body (width plus height) against which
-    // a rotated box is thick enough for the boxes to hold; the rotated boxes
-    // by that limit.
-    std::vector<double> thick_;
-    std::vector<std::uint32_t> thin_;
-    HashGrid static_grid_;
-
-    // The step's clock: the time advanced so far, and the time left.
+    // The step's clock: the time advanced so far, the time left, and the end
+    // of the time that the present search may look at.
     double now_ = 0;
     float time_left_ = 0;
     bool time_left_known_ = false;
-    double horizon_ = 0;        // of the bodies started by the present search
-    double min_until_ = 0;      // the earliest end of a body's horizon
-    bool compare_all_ = false;  // bodies may differ from what was told
+    double horizon_end_ = 0;
+    double typical_radius_ = 0;
 
-    // Per body: what the search expects of it (its bits when it was started,
-    // moved by every advance since), a version that changes with those bits,
-    // and what holds from its start to the end of its horizon: its box, the
-    // path of its centre, the moves it may make.
     bool ready_ = false;
-    std::vector<Body> expect_;
-    std::vector<std::uint32_t> version_;
-    std::vector<std::uint32_t> epoch_;  // changes with every start
-    std::vector<double> until_;         // the horizon's end
-    std::vector<std::uint32_t> moves_;
-    std::vector<double> drift_;                // how far float moves may stray from the path
-    std::vector<double> px_, py_, phx_, phy_;  // the centre's path, its box
-    std::vector<double> ox_, oy_;              // own half extents
-    std::vector<double> radius_;               // bounding radius
-    std::vector<float> fradius_;               // the same, as the reach test has it
-    std::vector<double> reach_;                // box half extent for pairs
-    std::vector<Kind> kind_;
-    std::vector<std::uint32_t> big_, wild_;
-    std::vector<std::uint8_t> listed_big_, listed_wild_;
-    double big_above_ = 0;
-    double body_reach_ = 0;  // at least the largest half extent of a grid box
-    HashGrid grid_;
+    bool compare_all_ = false;  // bodies may differ from what was told
+    BodyPaths paths_;
+    BoxGrid grid_;
+    std::vector<std::uint32_t> wild_;      // the bodies paired with every body
+    std::vector<std::uint32_t> wild_at_;   // place in wild_, or none
+    PairRecords records_;
+    struct ByUntil {
+        const BodyPaths* paths;
+        bool operator()(std::uint32_t a, std::uint32_t b) const {
+            return paths->until(a) < paths->until(b);
+        }
+    };
+    IndexedHeap<ByUntil> windows_;  // bodies by the end of their windows
 
-    std::vector<StaticRec> static_recs_, static_new_, static_merged_;
-    std::vector<PairRec> pair_recs_, pair_new_, pair_merged_;
-
+    std::uint32_t search_ = 0;  // stamps the records a search tests
+    std::uint32_t stamp_ = 0;   // stamps candidates while pairing
+    std::vector<std::uint32_t> seen_static_, seen_body_;
+    std::vector<float> static_radius_;  // static_bound_radius
     std::vector<std::uint32_t> restart_;
     std::vector<std::uint8_t> restarting_;
-    std::vector<std::uint32_t> light_;
-    std::vector<std::uint8_t> relight_;
-    std::vector<std::uint32_t> cand_, order_;
+    std::vector<BodyPaths::Start> starts_;
+    std::vector<std::uint8_t> holds_;
+    std::vector<std::uint32_t> cand_, order_, late_, taken_;
+    std::vector<Found> fired_;
     std::vector<double> sample_;
-    std::vector<std::uint32_t> pending_;
-    std::vector<Kind> kinds_;
-
-    // What lets a search look at a few pairs only: a search that tested
-    // every pair whose bound lies within done_limit_, with nothing moved or
-    // paired anew since; the live pairs then; and where each body's pairs are.
-    bool fast_ok_ = false;
-    bool merged_ = false;
-    double done_limit_ = 0;
-    std::vector<std::uint32_t> live_static_, live_pair_;
-    bool index_valid_ = false;
-    std::vector<std::uint32_t> static_first_, pair_first_, pair_j_first_, pair_j_pos_;
-    std::vector<std::uint32_t> seen_static_, seen_pair_;
-    std::uint32_t stamp_ = 0;
-    std::vector<std::uint32_t> look_static_, look_pair_, fired_static_, fired_pair_;
 };
 
 }  // namespace physics2d

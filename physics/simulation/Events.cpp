@@ -7,7 +7,6 @@
 #include "physics/collision/Sweep.h"
 #include "physics/collision/SweepPair.h"
 #include "physics/geometry/Vec.h"
-#include "physics/simulation/EventSearch.h"
 
 namespace physics2d {
 
@@ -61,14 +60,6 @@ void events_all_pairs(float span, const std::vector<StaticBody>& statics,
 }
 
 }  // namespace in_place
-
-std::vector<Event> events(float span, const std::vector<StaticBody>& statics,
-                          const std::vector<Body>& bodies) {
-    std::vector<Event> out;
-    EventSearch search(statics);
-    search.events(span, bodies, out);
-    return out;
-}
 
 std::vector<Event> events_all_pairs(float span, const std::vector<StaticBody>& statics,
                                     const std::vector<Body>& bodies) {

@@ -14,12 +14,8 @@ namespace physics2d {
 // is swept only when its bounding circles can reach each other within span,
 // and counts only when its time is at most span (NaN never) and the motion
 // goes into the contact faster than min_approach along the normal. Nothing is
-// kept between calls. A NaN span finds nothing. A grid skips the pairs that
-// cannot reach each other; the list is that of events_all_pairs.
-std::vector<Event> events(float span, const std::vector<StaticBody>& statics,
-                          const std::vector<Body>& bodies);
-
-// events by testing every pair: the reference that the grid must match.
+// kept between calls. A NaN span finds nothing. Found by testing every pair:
+// the reference that the event search (events(), EventSearch.h) must match.
 std::vector<Event> events_all_pairs(float span, const std::vector<StaticBody>& statics,
                                     const std::vector<Body>& bodies);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "physics/simulation/Bounds.h"
+#include "physics/simulation/SizeClasses.h"
 
 namespace physics2d {
 
@@ -10,15 +11,9 @@ namespace {
 
 using namespace bounds;
 
-// A static body more than this many times larger than the typical one of its
-// grid goes to the next grid, so that a floor does not make the cells huge.
-constexpr double big_factor = 4.0;
-constexpr std::size_t size_samples = 64;
-// So few of the largest are left that testing them box by box is cheaper than
-// another grid; and no more grids than this (sizes spread over more than
-// 4^8 go to the list).
+// So few members of a size class that testing them box by box is cheaper
+// than a grid.
 constexpr std::size_t fewest_for_grid = 16;
-constexpr std::size_t most_levels = 8;
 
 }  // namespace
 
@@ -37,9 +32,9 @@ void StaticIndex::build(const std::vector<StaticBody>& statics) {
     hx_.resize(m);
     hy_.resize(m);
     wild_flag_.resize(m);
-    big_.clear();
+    listed_.clear();
     wild_.clear();
-    rest_.clear();
+    tame_.clear();
     for (std::size_t s = 0; s < m; ++s) {
         const StaticBody& sb = statics[s];
         const Half h = static_box_half(sb);
@@ -50,41 +45,33 @@ void StaticIndex::build(const std::vector<StaticBody>& statics) {
         const bool tamed =
             tame(x_[s]) && tame(y_[s]) && tame(h.x) && tame(h.y) && turn_finite(sb.shape);
         wild_flag_[s] = tamed ? 0 : 1;
-        if (tamed) {
-            rest_.push_back(static_cast<std::uint32_t>(s));
-        } else {
-            wild_.push_back(static_cast<std::uint32_t>(s));
-        }
+        (tamed ? tame_ : wild_).push_back(static_cast<std::uint32_t>(s));
     }
-    // Grids from the typical size down the list, each taking what is at most
-    // big_factor times the median of a strided sample of what is left (the
-    // median itself, at least); the median picks the cell size only, and
-    // correctness does not depend on it.
+    // One grid per size class with enough members; the rest on the list.
+    const SizeClasses classes(SizeClasses::typical(
+        tame_.size(),
+        [&](std::size_t k) { return std::max(hx_[tame_[k]], hy_[tame_[k]]); }, sample_));
+    members_.resize(SizeClasses::count);
+    for (auto& list : members_) {
+        list.clear();
+    }
+    for (const std::uint32_t s : tame_) {
+        const std::size_t c = classes.of(std::max(hx_[s], hy_[s]));
+        (c < SizeClasses::count ? members_[c] : listed_).push_back(s);
+    }
     used_levels_ = 0;
-    while (!rest_.empty()) {
-        if (rest_.size() < fewest_for_grid || used_levels_ == most_levels) {
-            big_.assign(rest_.begin(), rest_.end());
-            break;
-        }
-        sample_.clear();
-        const std::size_t stride = std::max<std::size_t>(1, rest_.size() / size_samples);
-        for (std::size_t k = 0; k < rest_.size(); k += stride) {
-            const std::uint32_t s = rest_[k];
-            sample_.push_back(std::max(hx_[s], hy_[s]));
-        }
-        const double limit = big_factor * bounds::median(sample_);
-        members_.clear();
-        next_rest_.clear();
-        for (const std::uint32_t s : rest_) {
-            (std::max(hx_[s], hy_[s]) <= limit ? members_ : next_rest_).push_back(s);
+    for (const auto& list : members_) {
+        if (list.size() < fewest_for_grid) {
+            listed_.insert(listed_.end(), list.begin(), list.end());
+            continue;
         }
         if (levels_.size() == used_levels_) {
             levels_.emplace_back();
         }
-        build_level(levels_[used_levels_], members_);
+        build_level(levels_[used_levels_], list);
         ++used_levels_;
-        rest_.swap(next_rest_);
     }
+    build_thin(statics);
 }
 
 void StaticIndex::build_level(Level& level, const std::vector<std::uint32_t>& members) {
@@ -120,15 +107,41 @@ void StaticIndex::build_level(Level& level, const std::vector<std::uint32_t>& me
     level.cells.push_back({0, 0, static_cast<std::uint32_t>(filed_.size())});
 }
 
+void StaticIndex::build_thin(const std::vector<StaticBody>& statics) {
+    const std::size_t m = statics.size();
+    limit_.assign(m, std::numeric_limits<double>::infinity());
+    thin_.clear();
+    for (const std::uint32_t s : tame_) {
+        if (const auto* rb = std::get_if<RotatedBox>(&statics[s].shape)) {
+            const double w = std::fabs(static_cast<double>(rb->width));
+            const double h = std::fabs(static_cast<double>(rb->height));
+            limit_[s] = bounds::thick_limit(std::min(w, h), w + h, std::fabs(x_[s]) + std::fabs(y_[s]));
+            thin_.push_back(s);
+        }
+    }
+    std::stable_sort(thin_.begin(), thin_.end(),
+                     [&](std::uint32_t a, std::uint32_t b) { return limit_[a] < limit_[b]; });
+    thin_limit_.clear();
+    for (const std::uint32_t s : thin_) {
+        thin_limit_.push_back(limit_[s]);
+    }
+}
+
+std::size_t StaticIndex::thin_count(double size) const {
+    return static_cast<std::size_t>(std::upper_bound(thin_limit_.begin(), thin_limit_.end(), size) -
+                                    thin_limit_.begin());
+}
+
 void StaticIndex::query_level(const Level& level, double x, double y, double hx, double hy,
-                              std::vector<std::uint32_t>& out, std::size_t from) const {
+                              std::vector<std::uint32_t>& out, std::size_t from,
+                              double grow) const {
     const auto take = [&](std::uint32_t s) {
-        if (s >= from && meets(s, x, y, hx, hy)) {
+        if (s >= from && meets(s, x, y, hx, hy, grow)) {
             out.push_back(s);
         }
     };
-    const double rx = hx + level.reach;
-    const double ry = hy + level.reach;
+    const double rx = hx + grow * level.reach;
+    const double ry = hy + grow * level.reach;
     const std::int64_t cx0 = cell_of(x - rx, level.inv_cell);
     const std::int64_t cx1 = cell_of(x + rx, level.inv_cell);
     const std::int64_t cy0 = cell_of(y - ry, level.inv_cell);
@@ -161,7 +174,7 @@ void StaticIndex::query_level(const Level& level, double x, double y, double hx,
 }
 
 void StaticIndex::query(double x, double y, double hx, double hy, std::vector<std::uint32_t>& out,
-                        std::size_t from) const {
+                        std::size_t from, double grow) const {
     out.clear();
     const std::size_t m = x_.size();
     if (!(tame(x) && tame(y) && tame(hx) && tame(hy))) {
@@ -171,10 +184,10 @@ void StaticIndex::query(double x, double y, double hx, double hy, std::vector<st
         return;
     }
     for (std::size_t l = 0; l < used_levels_; ++l) {
-        query_level(levels_[l], x, y, hx, hy, out, from);
+        query_level(levels_[l], x, y, hx, hy, out, from, grow);
     }
-    for (const std::uint32_t s : big_) {
-        if (s >= from && meets(s, x, y, hx, hy)) {
+    for (const std::uint32_t s : listed_) {
+        if (s >= from && meets(s, x, y, hx, hy, grow)) {
             out.push_back(s);
         }
     }

@@ -1,6 +1,8 @@
 #include "physics/simulation/UpdateStep.h"
 
 #include <bit>
+#include <cstdio>
+#include <cstdlib>
 #include <cstdint>
 #include <limits>
 #include <variant>
@@ -242,7 +244,13 @@ std::vector<Body> update_list(float dt, float g, const std::vector<StaticBody>& 
     const StaticIndex index(statics);
     IndexedDepenetration d(statics, index);
     IndexedPushes pushes{d};
-    return update_with(search, pushes, dt, g, statics, bodies);
+    auto out = update_with(search, pushes, dt, g, statics, bodies);
+    if (std::getenv("PHYS_COUNTS")) {
+        const auto& c = es.counts();
+        std::fprintf(stderr, "searches %lu rebuilds %lu restarted %lu renewed %lu ssweeps %lu psweeps %lu tested %lu\n", c.searches, c.rebuilds, c.restarted, c.renewed, c.static_sweeps, c.pair_sweeps, c.tested);
+        std::fprintf(stderr, "  due %lu popped %lu records %zu\n", es.dbg_due_, es.dbg_popped_, std::size_t{0});
+    }
+    return out;
 }
 
 std::vector<Body> update_list_all_pairs(float dt, float g, const std::vector<StaticBody>& statics,

@@ -36,7 +36,9 @@ std::vector<std::uint32_t> change(SceneMaker& make, std::vector<Body>& bodies,
     }
     const std::size_t k = make.below(static_cast<std::uint32_t>(bodies.size()));
     Body& b = bodies[k];
-    switch (make.below(9)) {
+    const auto mut = make.below(9);
+    if (getenv("DBG")) fprintf(stderr, "mutation %u k=%zu\n", mut, k);
+    switch (mut) {
         case 0:
         case 1:
         case 2:  // a contact pass: every event found, resolved in order
@@ -112,6 +114,12 @@ TEST(EventSearch, SequencesOfSearchesMatchAllPairs) {
                 search.events(span, sc.bodies, got);
             }
             EXPECT_SAME_EVENTS(got, events_all_pairs(span, sc.statics, sc.bodies));
+            if (HasFailure() && getenv("DBGI")) {
+                const auto di = static_cast<std::uint32_t>(atoi(getenv("DBGI")));
+                const auto dj = static_cast<std::uint32_t>(atoi(getenv("DBGJ")));
+                fprintf(stderr, "%s", search.debug_pair(di, dj).c_str());
+                fprintf(stderr, "A %s\nB %s\n", testbits::show(sc.bodies[di]).c_str(), testbits::show(sc.bodies[dj]).c_str());
+            }
             if (HasFailure()) {
                 return;
             }

@@ -191,8 +191,17 @@ template <class T>
 ::testing::AssertionResult SameList(const char* ea, const char* eb, const std::vector<T>& a,
                                     const std::vector<T>& b) {
     if (a.size() != b.size()) {
-        return ::testing::AssertionFailure()
-               << ea << " has " << a.size() << " elements, " << eb << " " << b.size();
+        auto r = ::testing::AssertionFailure()
+                 << ea << " has " << a.size() << " elements, " << eb << " " << b.size();
+        for (std::size_t k = 0; k < std::max(a.size(), b.size()); ++k) {
+            if (k >= a.size() || k >= b.size() || !same(a[k], b[k])) {
+                r << "; first difference at index " << k << ": "
+                  << (k < a.size() ? show(a[k]) : std::string("none")) << " against "
+                  << (k < b.size() ? show(b[k]) : std::string("none"));
+                break;
+            }
+        }
+        return r;
     }
     for (std::size_t k = 0; k < a.size(); ++k) {
         auto r = Same(ea, eb, a[k], b[k]);

@@ -1,0 +1,138 @@
+#include "physics/simulation/PairRecords.h"
+
+#include <limits>
+
+namespace physics2d {
+
+void PairRecords::reset(std::size_t bodies) {
+    recs_.clear();
+    free_.clear();
+    head_.assign(bodies, none);
+    due_.clear();
+    queue_.reset(0);
+    parked_.assign(bodies, 0);
+}
+
+void PairRecords::link(std::uint32_t r, int side, std::uint32_t body) {
+    Record& rec = recs_[r];
+    const std::uint32_t me = r << 1 | static_cast<std::uint32_t>(side);
+    const std::uint32_t first = head_[body];
+    rec.prev[side] = none;
+    rec.next[side] = first;
+    if (first != none) {
+        recs_[first >> 1].prev[first & 1] = me;
+    }
+    head_[body] = me;
+}
+
+void PairRecords::unlink(std::uint32_t r, int side, std::uint32_t body) {
+    const Record& rec = recs_[r];
+    const std::uint32_t p = rec.prev[side];
+    const std::uint32_t n = rec.next[side];
+    if (p != none) {
+        recs_[p >> 1].next[p & 1] = n;
+    } else {
+        head_[body] = n;
+    }
+    if (n != none) {
+        recs_[n >> 1].prev[n & 1] = p;
+    }
+}
+
+std::uint32_t PairRecords::add(std::uint32_t i, std::uint32_t other, bool with_static) {
+    std::uint32_t r = 0;
+    if (free_.empty()) {
+        r = static_cast<std::uint32_t>(recs_.size());
+        recs_.emplace_back();
+        queue_.grow(recs_.size());
+    } else {
+        r = free_.back();
+        free_.pop_back();
+    }
+    Record& rec = recs_[r];
+    rec.i = i;
+    rec.other = other;
+    rec.with_static = with_static;
+    rec.known = Known::no;
+    rec.wait = Wait::out;
+    rec.vi = 0;
+    rec.vj = 0;
+    rec.tested = 0;
+    rec.due_at = none;
+    rec.retry = 0;
+    rec.backoff = 0;
+    rec.bound = std::numeric_limits<double>::infinity();
+    rec.hit = Hit{0.0f, {0.0f, 0.0f}, {0.0f, 0.0f}};
+    link(r, 0, i);
+    if (!with_static) {
+        link(r, 1, other);
+    }
+    return r;
+}
+
+void PairRecords::drop(std::uint32_t r) {
+    take_out(r);
+    const Record& rec = recs_[r];
+    unlink(r, 0, rec.i);
+    if (!rec.with_static) {
+        unlink(r, 1, rec.other);
+    }
+    recs_[r].wait = Wait::dropped;
+    free_.push_back(r);
+}
+
+void PairRecords::count_parked(const Record& rec, int by) {
+    parked_[rec.i] += static_cast<std::uint32_t>(by);
+    if (!rec.with_static) {
+        parked_[rec.other] += static_cast<std::uint32_t>(by);
+    }
+}
+
+void PairRecords::take_out(std::uint32_t r) {
+    Record& rec = recs_[r];
+    switch (rec.wait) {
+        case Wait::due: {
+            const std::uint32_t last = due_.back();
+            due_[rec.due_at] = last;
+            recs_[last].due_at = rec.due_at;
+            due_.pop_back();
+            rec.due_at = none;
+            break;
+        }
+        case Wait::queued:
+            queue_.remove(r, by_bound());
+            break;
+        case Wait::parked:
+            count_parked(rec, -1);
+            break;
+        case Wait::out:
+        case Wait::asleep:
+            break;
+        case Wait::dropped:
+            return;
+    }
+    rec.wait = Wait::out;
+}
+
+void PairRecords::wait(std::uint32_t r, double now) {
+    take_out(r);
+    Record& rec = recs_[r];
+    if (rec.bound <= now) {
+        rec.due_at = static_cast<std::uint32_t>(due_.size());
+        due_.push_back(r);
+        rec.wait = Wait::due;
+    } else if (rec.bound == std::numeric_limits<double>::infinity()) {
+        rec.wait = Wait::asleep;
+    } else {
+        queue_.put(r, by_bound());
+        rec.wait = Wait::queued;
+    }
+}
+
+void PairRecords::park(std::uint32_t r) {
+    take_out(r);
+    recs_[r].wait = Wait::parked;
+    count_parked(recs_[r], 1);
+}
+
+}  // namespace physics2d
