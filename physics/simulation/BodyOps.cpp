@@ -4,9 +4,7 @@ namespace physics2d {
 
 Body move(float t, const Body& body) {
     Body out = body;
-    const float dx = t * body.vel.x;
-    const float dy = t * body.vel.y;
-    out.pos = {body.pos.x + dx, body.pos.y + dy};
+    out.pos = moved(t, body.pos, body.vel);
     return out;
 }
 

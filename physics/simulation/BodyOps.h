@@ -10,6 +10,13 @@ namespace physics2d {
 // kept. t = 0 is not always the identity (-0.0 + 0.0 gives +0.0, 0 * inf NaN).
 Body move(float t, const Body& body);
 
+// The position of move(t, body) from the position p and velocity v alone.
+inline Vec moved(float t, Vec p, Vec v) {
+    const float dx = t * v.x;
+    const float dy = t * v.y;
+    return {p.x + dx, p.y + dy};
+}
+
 // The body with b * a added to its vertical velocity (the product rounded
 // first); the update step passes a = time step, b = gravity.
 Body grav(float a, float b, const Body& body);

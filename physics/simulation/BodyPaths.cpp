@@ -1,9 +1,11 @@
 #include "physics/simulation/BodyPaths.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "physics/collision/Reach.h"
+#include "physics/simulation/BodyOps.h"
 
 namespace physics2d {
 
@@ -15,12 +17,38 @@ bool inside(double c, double half, double outer_c, double outer_half) {
     return outer_c - outer_half <= c - half && c + half <= outer_c + outer_half;
 }
 
+bool same_shape(const BodyShape& a, const BodyShape& b) {
+    if (a.index() != b.index()) {
+        return false;
+    }
+    if (const auto* c = std::get_if<Circle>(&a)) {
+        return bits(c->radius) == bits(std::get<Circle>(b).radius);
+    }
+    const auto& x = std::get<Box>(a);
+    const auto& y = std::get<Box>(b);
+    return bits(x.width) == bits(y.width) && bits(x.height) == bits(y.height);
+}
+
+// Whether a flight by a finite t >= 0 can change the bits of position p at
+// velocity v: p + t * v keeps p when v is 0, but for -0.0 + +0.0, which is
+// +0.0; a NaN position is counted as moved, as its payload might not survive.
+bool flights_move(Vec p, Vec v) {
+    const auto fixed = [](float c, float vc) {
+        return vc == 0.0f && !std::isnan(c) && !(bits(c) == 0x80000000u && bits(vc) == 0u);
+    };
+    return !(fixed(p.x, v.x) && fixed(p.y, v.y));
+}
+
 }  // namespace
 
 void BodyPaths::reset(std::size_t n) {
-    expect_.resize(n);
+    start_.resize(n);
+    t0_.assign(n, 0.0);
+    flight0_.assign(n, 0);
     version_.assign(n, 0);
-    moves_.assign(n, 0);
+    moving_.assign(n, 0);
+    sync_.assign(n, Vec{0.0f, 0.0f});
+    synced_.assign(n, 0);
     until_.assign(n, 0.0);
     drift_.assign(n, 0.0);
     box_.resize(n);
@@ -29,65 +57,106 @@ void BodyPaths::reset(std::size_t n) {
     shape_.resize(n);
     wild_.assign(n, 1);
     radius_.assign(n, 0.0f);
-    still_.assign(n, 0);
+    flight_.clear();
+    flights_ = 0;
 }
 
-bool BodyPaths::same(std::size_t i, const Body& b) const {
-    const Body& a = expect_[i];
-    if (bits(a.pos.x) != bits(b.pos.x) || bits(a.pos.y) != bits(b.pos.y) ||
-        bits(a.vel.x) != bits(b.vel.x) || bits(a.vel.y) != bits(b.vel.y) ||
-        a.shape.index() != b.shape.index()) {
-        return false;
+void BodyPaths::fly(float t) {
+    flight_.push_back(t);
+    ++flights_;
+}
+
+void BodyPaths::sync(std::size_t i) {
+    if (synced_[i] == flights_) {
+        return;
     }
-    if (const auto* c = std::get_if<Circle>(&a.shape)) {
-        return bits(c->radius) == bits(std::get<Circle>(b.shape).radius);
+    if (moving_[i] != 0) {
+        const Vec v = start_[i].vel;
+        Vec p = sync_[i];
+        for (std::uint32_t k = synced_[i]; k < flights_; ++k) {
+            p = moved(flight_[k], p, v);  // the very moves of the caller
+        }
+        if (std::bit_cast<std::uint64_t>(p) != std::bit_cast<std::uint64_t>(sync_[i])) {
+            sync_[i] = p;
+            ++version_[i];
+        }
     }
-    const auto& x = std::get<Box>(a.shape);
-    const auto& y = std::get<Box>(b.shape);
-    return bits(x.width) == bits(y.width) && bits(x.height) == bits(y.height);
+    synced_[i] = flights_;
+}
+
+bool BodyPaths::same(std::size_t i, const Body& b) {
+    sync(i);
+    const Vec p = sync_[i];
+    const Vec v = start_[i].vel;
+    return bits(p.x) == bits(b.pos.x) && bits(p.y) == bits(b.pos.y) &&
+           bits(v.x) == bits(b.vel.x) && bits(v.y) == bits(b.vel.y) &&
+           same_shape(start_[i].shape, b.shape);
+}
+
+bounds::Path BodyPaths::path(std::size_t i, double now) const {
+    const Body& b = start_[i];
+    const double vx = static_cast<double>(b.vel.x);
+    const double vy = static_cast<double>(b.vel.y);
+    const double s = now - t0_[i];
+    // At the start, the bits themselves (a line through NaN or infinity stays
+    // there, where 0 * inf would not).
+    return {s == 0 ? static_cast<double>(b.pos.x) : static_cast<double>(b.pos.x) + vx * s,
+            s == 0 ? static_cast<double>(b.pos.y) : static_cast<double>(b.pos.y) + vy * s,
+            vx,
+            vy,
+            drift_[i],
+            until_[i] - now,
+            shape_[i].x,
+            shape_[i].y,
+            static_cast<double>(radius_[i])};
 }
 
 BodyPaths::Start BodyPaths::start(std::size_t i, const Body& b, double now, double until,
-                                  double horizon, double room_share) {
+                                  double horizon) {
     if (!same(i, b)) {
-        expect_[i] = b;
         ++version_[i];
     }
-    moves_[i] = 0;
+    start_[i] = b;
+    t0_[i] = now;
+    flight0_[i] = flights_;
+    moving_[i] = flights_move(b.pos, b.vel) ? 1 : 0;
+    sync_[i] = b.pos;
+    synced_[i] = flights_;
     until_[i] = until;
-    const double h = until - now;
-    drift_[i] = bounds::drift(b, h, static_cast<double>(max_moves));
+    drift_[i] = bounds::drift(b, until - now, static_cast<double>(max_moves));
     shape_[i] = bounds::body_half_extents(b.shape);
     radius_[i] = bound_radius(b.shape);
     const bounds::Path p = path(i, now);
-    const bounds::PathBox bare = bounds::path_box(p, 0.0);
-    const double room = room_share * (std::max(bare.hx, bare.hy) + p.radius);
-    const bounds::Half none{bounds::never, bounds::never};
-    Start s{bounds::path_box(p, room), bare, none, none, false};
-    s.tame = bounds::tame_path(p, s.box, horizon) && bounds::tame(room);
+    Start s{bounds::path_box(p, 0.0), {bounds::never, bounds::never}, false};
+    s.tame = bounds::tame_path(p, s.box, horizon);
     if (s.tame) {
         s.ext = bounds::pair_extents(p, s.box);
-        s.bare_ext = bounds::pair_extents(p, bare);
     }
-    still_[i] = b.vel.x == 0.0f && b.vel.y == 0.0f ? 1 : 0;
     return s;
-}
-
-void BodyPaths::keep(std::size_t i, const Start& s) {
-    box_[i] = s.box;
-    ext_[i] = s.ext;
-    wild_[i] = s.tame ? 0 : 1;
-    own_[i] = shape_[i];
 }
 
 bool BodyPaths::holds(std::size_t i, const Start& s) const {
     const bounds::Half own = shape_[i];
     const bounds::PathBox& b = box_[i];
     return wild_[i] == 0 && s.tame && own.x == own_[i].x && own.y == own_[i].y &&
-           inside(s.bare.cx, s.bare.hx + own.x, b.cx, b.hx + own.x) &&
-           inside(s.bare.cy, s.bare.hy + own.y, b.cy, b.hy + own.y) &&
-           inside(s.bare.cx, s.bare_ext.x, b.cx, ext_[i].x) &&
-           inside(s.bare.cy, s.bare_ext.y, b.cy, ext_[i].y);
+           inside(s.box.cx, s.box.hx + own.x, b.cx, b.hx + own.x) &&
+           inside(s.box.cy, s.box.hy + own.y, b.cy, b.hy + own.y) &&
+           inside(s.box.cx, s.ext.x, b.cx, ext_[i].x) && inside(s.box.cy, s.ext.y, b.cy, ext_[i].y);
+}
+
+void BodyPaths::keep(std::size_t i, const Start& s, double now, double room_share) {
+    own_[i] = shape_[i];
+    wild_[i] = 1;
+    if (!s.tame) {
+        return;
+    }
+    const bounds::Path p = path(i, now);
+    const double room = room_share * (std::max(s.box.hx, s.box.hy) + p.radius);
+    box_[i] = bounds::path_box(p, room);
+    if (bounds::tame_path(p, box_[i], 0.0)) {
+        ext_[i] = bounds::pair_extents(p, box_[i]);
+        wild_[i] = 0;
+    }
 }
 
 }  // namespace physics2d

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <cstdio>
+#include <cstdlib>
 
 #include "physics/collision/Reach.h"
 #include "physics/collision/Sweep.h"
@@ -32,6 +33,13 @@ constexpr double window_radii = 4.0;
 // turns of a resting body, whose contacts change its velocity pass after
 // pass, so that it keeps its pairs. Nothing but speed depends on it.
 constexpr double room_share = 0.02;
+
+// How far a body may turn within its tube and keep its pairs and bounds: a
+// share of its speed, or enough to widen the tube by a share of its size over
+// its window. Nothing but speed depends on them.
+double tune(const char* name, double d) { const char* e = std::getenv(name); return e ? std::atof(e) : d; }
+const double turn_share = tune("T_SHARE", 0.25);
+const double turn_size = tune("T_SIZE", 0.05);
 
 // The time that a search may look at: the time left in the step (or the
 // span, if longer) and one moment more, widened for the rounding of the
@@ -71,7 +79,7 @@ EventSearch::EventSearch(const std::vector<StaticBody>& statics, const StaticInd
 // Before a search: what changed since the last one.
 
 bool EventSearch::prepare(float span, const std::vector<Body>& bodies,
-                          const std::vector<std::uint32_t>* written) {
+                          const std::vector<std::uint32_t>* written, bool looks_ahead) {
     const std::size_t n = bodies.size();
     if (n < all_pairs_below_ || n == 0 || std::isnan(span) ||
         !(static_cast<double>(span) <= tame_limit)) {
@@ -126,14 +134,16 @@ bool EventSearch::prepare(float span, const std::vector<Body>& bodies,
     compare_all_ = false;
     // A body whose new path stays inside its box keeps its box and its pairs,
     // which only get new bounds; when most must be paired afresh, all are.
-    starts_.resize(restart_.size());
-    holds_.resize(restart_.size());
+    const std::size_t kept = restart_.size();
     std::size_t paired_afresh = 0;
-    for (std::size_t k = 0; k < restart_.size(); ++k) {
-        const std::uint32_t i = restart_[k];
+    for (const std::uint32_t i : restart_) {
         restarting_[i] = 0;
-        starts_[k] = paths_.start(i, bodies[i], now_, window_end(bodies[i], now_, 0.0),
-                                  horizon_end_ - now_, room_share);
+    }
+    starts_.resize(kept);
+    holds_.resize(kept);
+    for (std::size_t k = 0; k < kept; ++k) {
+        const std::uint32_t i = restart_[k];
+        starts_[k] = begin(i, bodies[i], window_end(bodies[i], now_, 0.0));
         // One key changed at a time: a heap mends one at a time only.
         windows_.put(i, ByUntil{&paths_});
         holds_[k] = paths_.holds(i, starts_[k]) ? 1 : 0;
@@ -143,15 +153,23 @@ bool EventSearch::prepare(float span, const std::vector<Body>& bodies,
         rebuild(bodies);
         return true;
     }
-    counts_.restarted += restart_.size();
-    for (std::size_t k = 0; k < restart_.size(); ++k) {
+    counts_.restarted += kept;
+    for (std::size_t k = 0; k < kept; ++k) {
         restart(restart_[k], starts_[k], holds_[k] != 0);
     }
     // The bounds look forward from now: windows that have ended are renewed
     // before anything is tested, and the records whose bound has come join
     // the due ones.
     while (!windows_.empty() && paths_.until(windows_.top()) < now_) {
-        renew(windows_.top(), now_);
+        renew(windows_.top(), now_, bodies);
+    }
+    if (looks_ahead) {
+        for (const std::uint32_t r : stale_) {
+            if (records_[r].stale != 0) {
+                rebound(r);
+            }
+        }
+        stale_.clear();
     }
     while (!records_.queue_empty() && records_.top_bound() <= now_) {
         records_.wait(records_.queue_top(), now_);
@@ -161,6 +179,10 @@ bool EventSearch::prepare(float span, const std::vector<Body>& bodies,
 
 // ---------------------------------------------------------------------------
 // Starting bodies, their windows and their pairs.
+
+BodyPaths::Start EventSearch::begin(std::uint32_t i, const Body& b, double until) {
+    return paths_.start(i, b, now_, until, horizon_end_ - now_);
+}
 
 double EventSearch::window_end(const Body& b, double from, double at_least) const {
     const double speed = std::fabs(static_cast<double>(b.vel.x)) +
@@ -175,7 +197,7 @@ double EventSearch::window_end(const Body& b, double from, double at_least) cons
 }
 
 void EventSearch::file(std::uint32_t i, const BodyPaths::Start& s) {
-    paths_.keep(i, s);
+    paths_.keep(i, s, now_, room_share);
     if (grid_.filed(i)) {
         grid_.unfile(i);
     }
@@ -203,12 +225,12 @@ void EventSearch::restart(std::uint32_t i, const BodyPaths::Start& s, bool holds
         file(i, s);
         pair_up(i);
     }
-    changed_path(i, true);
+    restarted(i);
 }
 
-void EventSearch::renew(std::uint32_t i, double reach_to) {
+void EventSearch::renew(std::uint32_t i, double reach_to, const std::vector<Body>& bodies) {
     ++counts_.renewed;
-    const Body b = paths_.expect(i);
+    const Body& b = bodies[i];
     // A quarter of the way to where the search must see at the least, so
     // that a few renewals reach it, and boxes stay short where the search
     // then finds an event soon.
@@ -217,10 +239,10 @@ void EventSearch::renew(std::uint32_t i, double reach_to) {
     if (!(until > paths_.until(i))) {
         until = std::min(std::max(reach_to, from), horizon_end_);
     }
-    const BodyPaths::Start s = paths_.start(i, b, now_, until, horizon_end_ - now_, room_share);
+    const BodyPaths::Start s = begin(i, b, until);
     file(i, s);
     pair_up(i);
-    changed_path(i, false);
+    renewed(i);
     windows_.put(i, ByUntil{&paths_});
 }
 
@@ -228,7 +250,7 @@ bool EventSearch::always_static(std::uint32_t i, std::uint32_t s) const {
     if (paths_.wild(i) || index_->wild(s)) {
         return true;
     }
-    if (!std::holds_alternative<Box>(paths_.expect(i).shape)) {
+    if (!paths_.is_box(i)) {
         return false;
     }
     const Half& own = paths_.own(i);
@@ -254,7 +276,7 @@ void EventSearch::add_static_candidates(std::uint32_t i) {
             cand_.push_back(s);
         }
     }
-    if (std::holds_alternative<Box>(paths_.expect(i).shape)) {
+    if (paths_.is_box(i)) {
         // Rotated boxes thin against their coordinates, wherever they are.
         const std::size_t thin = index_->thin_count(2.0 * (p.ox + p.oy));
         for (std::size_t k = 0; k < thin; ++k) {
@@ -366,6 +388,7 @@ void EventSearch::rebuild(const std::vector<Body>& bodies) {
     windows_.reset(n);
     wild_.clear();
     wild_at_.assign(n, none);
+    stale_.clear();
     restarting_.assign(n, 0);
     seen_body_.assign(n, 0);
     seen_static_.assign(statics_->size(), 0);
@@ -375,8 +398,7 @@ void EventSearch::rebuild(const std::vector<Body>& bodies) {
         sample_);
     starts_.resize(n);
     for (std::uint32_t i = 0; i < n; ++i) {
-        starts_[i] = paths_.start(i, bodies[i], now_, window_end(bodies[i], now_, 0.0),
-                                  horizon_end_ - now_, room_share);
+        starts_[i] = begin(i, bodies[i], window_end(bodies[i], now_, 0.0));
     }
     grid_.reset(n, SizeClasses::typical(
                        n,
@@ -412,6 +434,7 @@ void EventSearch::rebuild(const std::vector<Body>& bodies) {
 
 void EventSearch::rebound(std::uint32_t r) {
     Record& rec = records_[r];
+    rec.stale = 0;
     double bound = always;
     if (rec.with_static) {
         if (!always_static(rec.i, rec.other)) {
@@ -434,35 +457,43 @@ void EventSearch::rebound(std::uint32_t r) {
     }
 }
 
-void EventSearch::changed_path(std::uint32_t i, bool bits_changed) {
-    // The bounds of body i's pairs no longer hold. A due pair is tested in
-    // every search anyway: it keeps waiting there, and its bound is found
-    // again after its next test. A parked one waits while its bits stay. The
-    // others get their bounds now.
+void EventSearch::restarted(std::uint32_t i) {
+    // The bounds of body i's pairs no longer hold, nor what was known of
+    // them. Until a search that looks ahead in time finds the bounds again
+    // (once, however often the body changes before), every such pair waits
+    // among the due ones, and the contact passes test it exactly, which
+    // costs about as much as its bound.
     records_.for_each_of(i, [&](std::uint32_t r) {
         Record& rec = records_[r];
-        if (rec.wait == Wait::parked) {
-            if (!bits_changed) {
-                return;
+        rec.retry = 0;
+        rec.backoff = 0;
+        if (rec.bound == always) {
+            if (rec.wait != Wait::due) {
+                records_.make_due(r);
             }
-            records_.wait(r, now_);
+            return;
         }
-        if (rec.wait == Wait::due) {
-            rec.retry = 0;
-            rec.backoff = 0;
-        } else {
+        if (rec.stale == 0) {
+            rec.stale = 1;
+            stale_.push_back(r);
+        }
+        if (rec.wait != Wait::due) {
+            records_.make_due(r);
+        }
+    });
+}
+
+void EventSearch::renewed(std::uint32_t i) {
+    // The bits stay, so what is known and parked or held stays; the bounds
+    // change with the window.
+    records_.for_each_of(i, [&](std::uint32_t r) {
+        const Wait w = records_[r].wait;
+        if (w != Wait::parked && w != Wait::held && w != Wait::due) {
             rebound(r);
         }
     });
 }
 
-void EventSearch::unpark(std::uint32_t i) {
-    records_.for_each_of(i, [&](std::uint32_t r) {
-        if (records_[r].wait == Wait::parked) {
-            records_.wait(r, now_);
-        }
-    });
-}
 
 // ---------------------------------------------------------------------------
 // The exact tests of one pair: the span decides the reach test and the time
@@ -547,11 +578,16 @@ void EventSearch::test(std::uint32_t r, Pass& pass, const std::vector<Body>& bod
     }
     const bool current = rec.known == Known::dead && rec.vi == paths_.version(rec.i) &&
                          (rec.with_static || rec.vj == paths_.version(rec.other));
-    if (current && paths_.still(rec.i) && (rec.with_static || paths_.still(rec.other))) {
-        // Dead between bodies that stay where they are: nothing to test
-        // until one of them changes.
-        records_.park(r);
-    } else if (rec.bound != always && rec.bound < now_ && search_ >= rec.retry) {
+    if (current) {
+        // Dead: nothing to test until one of its bodies changes, which for a
+        // body that stays where it is takes more than a flight.
+        if (paths_.still(rec.i) && (rec.with_static || paths_.still(rec.other))) {
+            records_.park(r);
+        } else {
+            records_.hold(r);
+        }
+    } else if (pass.earliest_only && rec.stale == 0 && rec.bound != always && rec.bound < now_ &&
+               search_ >= rec.retry) {
         // Its bound from here may lie ahead; for a pair in contact it does not,
         // and it is looked for again later each time.
         rebound(r);
@@ -605,14 +641,22 @@ void EventSearch::run(Pass& pass, const std::vector<Body>& bodies) {
             test(records_.due()[k], pass, bodies);
         }
     }
+
     // Then by bound, renewing the windows that end before the limit.
     taken_.clear();
+    std::size_t guard = 0;
     for (;;) {
+        if (++guard == 2000000) {
+            const std::uint32_t r = records_.queue_empty() ? 0 : records_.queue_top();
+            std::fprintf(stderr, "LOOP now %.17g limit %.17g horizon %.17g top bound %.17g rec %u i %u o %u S %d wait %d stale %d tested %u search %u; window top %u until %.17g\n", now_, pass.limit, horizon_end_, records_.queue_empty() ? -1.0 : records_.top_bound(), r, records_[r].i, records_[r].other, records_[r].with_static, static_cast<int>(records_[r].wait), records_[r].stale, records_[r].tested, search_, windows_.empty() ? 0u : windows_.top(), windows_.empty() ? -1.0 : paths_.until(windows_.top()));
+            std::abort();
+        }
         const double next_bound = records_.queue_empty() ? never : records_.top_bound();
         const double next_end = windows_.empty() ? never : paths_.until(windows_.top());
         if (next_end < pass.limit && next_end <= next_bound) {
             late_.clear();
-            renew(windows_.top(), pass.limit);
+            renew(windows_.top(), pass.limit, bodies);
+
             for (std::size_t k = 0; k < late_.size(); ++k) {
                 test(late_[k], pass, bodies);
             }
@@ -626,12 +670,14 @@ void EventSearch::run(Pass& pass, const std::vector<Body>& bodies) {
         ++dbg_popped_;
         taken_.push_back(r);
         test(r, pass, bodies);
+
     }
     for (const std::uint32_t r : taken_) {
         if (records_[r].wait == Wait::out) {
             records_.wait(r, now_);
         }
     }
+
 }
 
 void EventSearch::events(float span, const std::vector<Body>& bodies, std::vector<Event>& out) {
@@ -647,7 +693,7 @@ void EventSearch::find(float span, const std::vector<Body>& bodies,
                        const std::vector<std::uint32_t>* written, std::vector<Event>& out) {
     ++counts_.searches;
     out.clear();
-    if (!prepare(span, bodies, written)) {
+    if (!prepare(span, bodies, written, false)) {
         if (!std::isnan(span)) {  // NaN: speed * span + touch_eps fails every reach test
             in_place::events_all_pairs(span, *statics_, bodies, out);
         }
@@ -673,7 +719,7 @@ void EventSearch::find(float span, const std::vector<Body>& bodies,
 std::optional<Event> EventSearch::earliest(float span, const std::vector<Body>& bodies,
                                            const std::vector<std::uint32_t>* written) {
     ++counts_.searches;
-    if (!prepare(span, bodies, written)) {
+    if (!prepare(span, bodies, written, true)) {
         if (std::isnan(span)) {
             return std::nullopt;
         }
@@ -690,8 +736,8 @@ std::optional<Event> EventSearch::earliest(float span, const std::vector<Body>& 
 }
 
 void EventSearch::advanced(float t, float time_left) {
-    if (!(t >= 0.0f)) {
-        ready_ = false;  // the paths hold forward in time only
+    if (!(t >= 0.0f) || !std::isfinite(t)) {
+        ready_ = false;  // the paths hold forward in finite time only
         return;
     }
     now_ += static_cast<double>(t);
@@ -700,13 +746,12 @@ void EventSearch::advanced(float t, float time_left) {
     if (!ready_) {
         return;
     }
-    paths_.advance(t, [&](std::size_t i) {
-        const auto b = static_cast<std::uint32_t>(i);
-        if (records_.parked(b) > 0) {
-            unpark(b);
-        }
-    });
-    compare_all_ = true;
+    // Held pairs are dead on the bits before the flight; parked ones are
+    // between bodies that no flight moves.
+    paths_.fly(t);
+    records_.release_held(now_);
+
+    if (std::getenv("CMP_ALL")) compare_all_ = true;
 }
 
 }  // namespace physics2d
@@ -734,6 +779,13 @@ std::string EventSearch::debug_pair(std::uint32_t i, std::uint32_t j) {
         }
     });
     if (!found) out += "no record\n";
+    const Path a = paths_.path(i, now_), b = paths_.path(j, now_);
+    for (const Path* q : {&a, &b}) {
+        std::snprintf(buf, sizeof buf, "path x %.9g y %.9g v %.9g %.9g drift %.3g h %.9g o %.9g %.9g r %.9g\n", q->x, q->y, q->vx, q->vy, q->drift, q->h, q->ox, q->oy, q->radius);
+        out += buf;
+    }
+    std::snprintf(buf, sizeof buf, "pair_bound now: %.17g\n", pair_bound(now_, a, b));
+    out += buf;
     return out;
 }
 }

@@ -76,8 +76,8 @@ class EventSearch {
                                   const std::vector<std::uint32_t>* written);
 
     // The caller has moved every body by t (move(t, body)), and time_left of
-    // the step remains. Optional: without it, moved bodies are merely found
-    // changed.
+    // the step remains: the search expects that of every body not written
+    // since. Optional: without it, moved bodies are merely found changed.
     void advanced(float t, float time_left);
 
     // How much work the searches did, for tests and benchmarks.
@@ -109,21 +109,22 @@ class EventSearch {
     void find(float span, const std::vector<Body>& bodies,
               const std::vector<std::uint32_t>* written, std::vector<Event>& out);
     bool prepare(float span, const std::vector<Body>& bodies,
-                 const std::vector<std::uint32_t>* written);
+                 const std::vector<std::uint32_t>* written, bool looks_ahead);
     void run(Pass& pass, const std::vector<Body>& bodies);
     void test(std::uint32_t r, Pass& pass, const std::vector<Body>& bodies);
     bool fires(Record& rec, float span, const std::vector<Body>& bodies);
 
     void rebuild(const std::vector<Body>& bodies);
+    BodyPaths::Start begin(std::uint32_t i, const Body& b, double until);
     void restart(std::uint32_t i, const BodyPaths::Start& s, bool holds);
-    void renew(std::uint32_t i, double reach_to);
+    void renew(std::uint32_t i, double reach_to, const std::vector<Body>& bodies);
     double window_end(const Body& b, double from, double at_least) const;
     void file(std::uint32_t i, const BodyPaths::Start& s);
     void pair_up(std::uint32_t i);
     void pair_all();
     void rebound(std::uint32_t r);
-    void changed_path(std::uint32_t i, bool bits_changed);
-    void unpark(std::uint32_t i);
+    void restarted(std::uint32_t i);
+    void renewed(std::uint32_t i);
     void add_static_candidates(std::uint32_t i);
     bool always_static(std::uint32_t i, std::uint32_t s) const;
     static bool before(const Found& a, const Found& b);
@@ -167,7 +168,7 @@ class EventSearch {
     std::vector<std::uint8_t> restarting_;
     std::vector<BodyPaths::Start> starts_;
     std::vector<std::uint8_t> holds_;
-    std::vector<std::uint32_t> cand_, order_, late_, taken_;
+    std::vector<std::uint32_t> cand_, order_, late_, taken_, stale_;
     std::vector<Found> fired_;
     std::vector<double> sample_;
 };

@@ -1,5 +1,7 @@
 #include "physics/simulation/PairRecords.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 
 namespace physics2d {
@@ -11,6 +13,7 @@ void PairRecords::reset(std::size_t bodies) {
     due_.clear();
     queue_.reset(0);
     parked_.assign(bodies, 0);
+    held_.clear();
 }
 
 void PairRecords::link(std::uint32_t r, int side, std::uint32_t body) {
@@ -61,6 +64,7 @@ std::uint32_t PairRecords::add(std::uint32_t i, std::uint32_t other, bool with_s
     rec.due_at = none;
     rec.retry = 0;
     rec.backoff = 0;
+    rec.stale = 0;
     rec.bound = std::numeric_limits<double>::infinity();
     rec.hit = Hit{0.0f, {0.0f, 0.0f}, {0.0f, 0.0f}};
     link(r, 0, i);
@@ -78,6 +82,7 @@ void PairRecords::drop(std::uint32_t r) {
         unlink(r, 1, rec.other);
     }
     recs_[r].wait = Wait::dropped;
+    recs_[r].stale = 0;
     free_.push_back(r);
 }
 
@@ -106,6 +111,7 @@ void PairRecords::take_out(std::uint32_t r) {
             count_parked(rec, -1);
             break;
         case Wait::out:
+        case Wait::held:
         case Wait::asleep:
             break;
         case Wait::dropped:
@@ -114,17 +120,26 @@ void PairRecords::take_out(std::uint32_t r) {
     rec.wait = Wait::out;
 }
 
-void PairRecords::wait(std::uint32_t r, double now) {
+void PairRecords::make_due(std::uint32_t r) {
     take_out(r);
     Record& rec = recs_[r];
-    if (rec.bound <= now) {
-        rec.due_at = static_cast<std::uint32_t>(due_.size());
-        due_.push_back(r);
-        rec.wait = Wait::due;
+    rec.due_at = static_cast<std::uint32_t>(due_.size());
+    due_.push_back(r);
+    rec.wait = Wait::due;
+}
+
+void PairRecords::wait(std::uint32_t r, double now) {
+    Record& rec = recs_[r];
+    if (rec.bound <= now || rec.stale != 0) {  // a stale bound decides nothing
+        make_due(r);
     } else if (rec.bound == std::numeric_limits<double>::infinity()) {
+        take_out(r);
         rec.wait = Wait::asleep;
     } else {
-        queue_.put(r, by_bound());
+        if (rec.wait != Wait::queued) {
+            take_out(r);
+        }
+        queue_.put(r, by_bound());  // in place again, if it was queued
         rec.wait = Wait::queued;
     }
 }
@@ -136,3 +151,23 @@ void PairRecords::park(std::uint32_t r) {
 }
 
 }  // namespace physics2d
+
+namespace physics2d {
+
+void PairRecords::hold(std::uint32_t r) {
+    take_out(r);
+    recs_[r].wait = Wait::held;
+    held_.push_back(r);
+}
+
+void PairRecords::release_held(double now) {
+    for (const std::uint32_t r : held_) {
+        if (recs_[r].wait == Wait::held) {
+            wait(r, now);
+        }
+    }
+    held_.clear();
+}
+
+}  // namespace physics2d
+

@@ -4,8 +4,9 @@
 // versions it was found for), a lower bound on the time of its next event,
 // and where it waits until that time: due (the bound has passed: tested by
 // every search), queued by bound, parked (dead between bodies that do not
-// move: nothing to test until one of them changes) or asleep (no event
-// within the bodies' windows).
+// move: nothing to test until one of them changes), held (dead: nothing to
+// test until the next flight or a change of one of its bodies) or asleep (no
+// event within the bodies' windows).
 #pragma once
 
 #include <cstddef>
@@ -22,7 +23,7 @@ class PairRecords {
     static constexpr std::uint32_t none = 0xFFFFFFFFu;
 
     enum class Known : std::uint8_t { no, dead, live };
-    enum class Wait : std::uint8_t { out, due, queued, parked, asleep, dropped };
+    enum class Wait : std::uint8_t { out, due, queued, parked, held, asleep, dropped };
 
     struct Record {
         std::uint32_t i;      // the body, or the first of two
@@ -37,6 +38,7 @@ class PairRecords {
         // later each time it stays due.
         std::uint32_t retry;
         std::uint8_t backoff;
+        std::uint8_t stale;  // the bound is from before a body's change
         double bound;
         Hit hit;  // a pair's event has only a time and a normal
         // Links in the lists of its bodies' records: side 0 in body i's,
@@ -66,12 +68,17 @@ class PairRecords {
     }
 
     // Puts r to wait by its bound as of now: due once the bound is not after
-    // now, asleep for never, queued otherwise.
+    // now (or is stale), asleep for never, queued otherwise.
     void wait(std::uint32_t r, double now);
     // Takes r from where it waits; it waits nowhere until wait() or park().
     void take_out(std::uint32_t r);
-    // A due record parked.
+    // Puts r among the due records whatever its bound.
+    void make_due(std::uint32_t r);
+    // A due record parked, or held until release_held().
     void park(std::uint32_t r);
+    void hold(std::uint32_t r);
+    // Every held record due again.
+    void release_held(double now);
     // How many records of body b are parked.
     std::uint32_t parked(std::uint32_t b) const { return parked_[b]; }
 
@@ -102,6 +109,7 @@ class PairRecords {
     std::vector<std::uint32_t> due_;
     IndexedHeap<ByBound> queue_;
     std::vector<std::uint32_t> parked_;
+    std::vector<std::uint32_t> held_;  // may name records no longer held
 };
 
 }  // namespace physics2d

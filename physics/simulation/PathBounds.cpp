@@ -15,23 +15,24 @@ namespace physics2d::bounds {
 // within the grown shape up to the sweep's rounding: absolute_margin,
 // place_margin of the coordinates and sweep_margin of the distances (the
 // offset at tau, the distance moved to the hit, the sizes). The grown shape
-// lies within the sum of the two boxes about the shapes (a box's bounding
-// radius is at least its half width; relative_margin covers the rounding of
-// the radius), and for two bodies within the disc of their two bounding
-// radii too.
+// lies within the sum of the two boxes about the shapes (relative_margin
+// covers the rounding of their sizes), and for two bodies within the disc of
+// their two bounding radii too.
 //
-// The float bits at tau are the bits at now moved by move() a number of
-// times; each move rounds by at most half a unit in the last place of
-// magnitudes below |p| + |v| h, so the bits stray at most drift() from the
-// exact straight path from now, and the point at the hit (the bits at tau
-// moved on exactly by t) as well. The offset at tau and the distance moved
-// to the hit together are at most the offset now and the distance moved
-// from now to the hit, and the coordinates grow by at most the bodies'
-// speeds: so at s = tau + t - now the exact straight path, strayed by the
-// drift of both bodies, lies within the grown shape and a margin that grows
-// linearly in s (a band on each axis, and a disc). The earliest s at which it
-// does is a lower bound on tau + t - now, and if the path leaves one band
-// before it enters the other there is no event at all within the horizon.
+// Where the body is: its float bits at tau are its bits at its start moved
+// by move() a number of times; each move rounds by at most half a unit in the
+// last place of magnitudes below |p| + |v| h, so the bits stray at most
+// drift() from the exact straight path from the start, and the point at the
+// hit (the bits at tau moved on exactly by t) as well.
+//
+// The offset at tau and the distance moved to the hit together are at most
+// the offset now and the distance moved from now to the hit, and the
+// coordinates grow by at most the speeds: so at s = tau + t - now the exact
+// path lies within the grown shape, twice the drift of both bodies and a
+// margin that grows linearly in s (a band on each axis, and for two bodies a
+// disc). The earliest s at which it does is a lower bound on tau + t - now,
+// and if the path leaves one band before it enters the other there is no
+// event at all within the horizon.
 
 double drift(const Body& b, double h, double moves) {
     const auto d = [](float f) { return std::fabs(static_cast<double>(f)); };
@@ -62,15 +63,15 @@ bool tame_path(const Path& p, const PathBox& box, double horizon) {
 // |vx_a| h_a + |vx_b| h_b. Solved for G, the terms split into one extent per
 // body.
 Half pair_extents(const Path& p, const PathBox& box) {
-    const auto axis = [&](double c, double half, double own, double v) {
+    const auto axis = [&](double c, double half, double own, double speed) {
         const double e = half * (1.0 + 2.0 * place_margin + sweep_margin) +
                          own * (1.0 + relative_margin) + p.radius * sweep_margin +
                          2.0 * place_margin * std::fabs(c) +
-                         (2.0 * place_margin + sweep_margin) * std::fabs(v) * p.h +
-                         absolute_margin / 2.0;
+                         (2.0 * place_margin + sweep_margin) * speed * p.h + absolute_margin / 2.0;
         return e / (1.0 - sweep_margin) * (1.0 + 1e-9);
     };
-    return {axis(box.cx, box.hx, p.ox, p.vx), axis(box.cy, box.hy, p.oy, p.vy)};
+    return {axis(box.cx, box.hx, p.ox, std::fabs(p.vx)),
+            axis(box.cy, box.hy, p.oy, std::fabs(p.vy))};
 }
 
 bool pairs_may_meet(const PathBox& a, const Half& ea, const PathBox& b, const Half& eb) {
@@ -209,14 +210,18 @@ double pair_bound(double now, const Path& a, const Path& b) {
     const double r = (a.radius + b.radius) * (1.0 + relative_margin);
     const double dx = a.x - b.x;
     const double dy = a.y - b.y;
-    const auto margin = [&](double pa, double pb, double d, double w) {
+    // On each axis the margin now, and how fast it grows.
+    const auto margin = [&](double pa, double pb, double d) {
         return absolute_margin + 2.0 * place_margin * (std::fabs(pa) + std::fabs(pb)) +
-               sweep_margin * (std::fabs(d) + w) + 2.0 * (a.drift + b.drift);
+               sweep_margin * (std::fabs(d) + r) + 2.0 * (a.drift + b.drift);
     };
-    const double mx = margin(a.x, b.x, dx, r);
-    const double my = margin(a.y, b.y, dy, r);
-    const double kx = (2.0 * place_margin + sweep_margin) * (std::fabs(a.vx) + std::fabs(b.vx));
-    const double ky = (2.0 * place_margin + sweep_margin) * (std::fabs(a.vy) + std::fabs(b.vy));
+    const auto slope = [](double va, double vb) {
+        return (2.0 * place_margin + sweep_margin) * (std::fabs(va) + std::fabs(vb));
+    };
+    const double mx = margin(a.x, b.x, dx);
+    const double my = margin(a.y, b.y, dy);
+    const double kx = slope(a.vx, b.vx);
+    const double ky = slope(a.vy, b.vy);
     const double ux = a.vx - b.vx;
     const double uy = a.vy - b.vy;
     return bound_of(now, band(dx, ux, wx + mx, kx), band(dy, uy, wy + my, ky),

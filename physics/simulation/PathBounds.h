@@ -15,9 +15,9 @@ namespace physics2d::bounds {
 inline constexpr double never = std::numeric_limits<double>::infinity();
 inline constexpr double always = -std::numeric_limits<double>::infinity();
 
-// A body's straight path from now: where it is expected now (its float bits,
-// exactly), its velocity, how far the float moves of the body may stray from
-// the exact line, the length of time followed, and its shape's half
+// A body's straight path from now: where it is on the exact line from its
+// start (x, y, moving at vx, vy), how far the float moves of the body may
+// stray from that line, the length of time followed, and its shape's half
 // extents and bounding radius.
 struct Path {
     double x, y, vx, vy;

@@ -49,15 +49,16 @@ struct AllPushes {
 
 void fly(float t, std::vector<Body>& bodies) {
     for (Body& b : bodies) {
-        b = move(t, b);
+        b.pos = moved(t, b.pos, b.vel);  // move(t, b), which keeps the rest
     }
 }
 
 // How a step finds its events and separates its bodies: through the grid, or
 // by testing all pairs. The step itself is the same for both.
 // The step tells its search which bodies it has written since the search
-// before: all of them after a flight (even by 0, which can change bits), or
-// those that the resolved events name. The search compares the bits of those.
+// before, besides flying them all: those that the resolved events name, or
+// all of them after the separation rounds. The search compares the bits of
+// those.
 struct GridSearch {
     EventSearch& es;
     BroadPhase& bp;
@@ -82,11 +83,9 @@ struct GridSearch {
         return e;
     }
     void wrote_every_body() { wrote_all = true; }
-    // Every body moved by t, with time_left of the step to go.
-    void flew(float t, float time_left) {
-        es.advanced(t, time_left);
-        wrote_all = true;
-    }
+    // Every body moved by t, with time_left of the step to go: the search
+    // follows the move itself.
+    void flew(float t, float time_left) { es.advanced(t, time_left); }
     void resolved(const Event& e) {
         if (const auto* se = std::get_if<StaticEvent>(&e)) {
             note(se->i);
