@@ -75,6 +75,25 @@ EventSearch::EventSearch(const std::vector<StaticBody>& statics, const StaticInd
                          std::size_t all_pairs_below)
     : statics_(&statics), index_(&index), all_pairs_below_(all_pairs_below) {}
 
+namespace {
+const std::vector<StaticBody> no_statics;
+const StaticIndex no_index;
+}  // namespace
+
+EventSearch::EventSearch() : EventSearch(no_statics, no_index) {}
+
+void EventSearch::bind(const std::vector<StaticBody>& statics, const StaticIndex& index) {
+    statics_ = &statics;
+    index_ = &index;
+    counts_ = Counts{};
+    now_ = 0;
+    time_left_ = 0;
+    time_left_known_ = false;
+    horizon_end_ = 0;
+    ready_ = false;
+    compare_all_ = false;
+}
+
 // ---------------------------------------------------------------------------
 // Before a search: what changed since the last one.
 
@@ -91,12 +110,6 @@ bool EventSearch::prepare(float span, const std::vector<Body>& bodies,
     if (index_ == nullptr) {
         own_index_.build(*statics_);
         index_ = &own_index_;
-    }
-    if (static_radius_.size() != statics_->size()) {
-        static_radius_.clear();
-        for (const StaticBody& s : *statics_) {
-            static_radius_.push_back(static_bound_radius(s.shape));
-        }
     }
     if (++search_ == 0) {  // wrapped: old stamps might look new
         ready_ = false;
@@ -510,7 +523,7 @@ bool EventSearch::fires(Record& rec, float span, const std::vector<Body>& bodies
         const StaticBody& s = (*statics_)[rec.other];
         // can_reach, on the radii kept of both shapes.
         if (!reaches(len(b.vel), span, len(b.pos - s.pos), paths_.radius(rec.i),
-                     static_radius_[rec.other])) {
+                     index_->radius(rec.other))) {
             return false;
         }
         if (!known) {
@@ -625,17 +638,6 @@ void EventSearch::run(Pass& pass, const std::vector<Body>& bodies) {
     // Every due record; from the end, as a record taken out of the list
     // moves the last one into its place.
     late_.clear();
-    dbg_due_ += records_.due().size();
-    if (std::getenv("PHYS_DUE") && counts_.searches == 300) {
-        int k = 0;
-        for (const std::uint32_t r : records_.due()) {
-            if (++k > 40) break;
-            const Record& rec = records_[r];
-            const Body& a = bodies[rec.i];
-            const Vec q = rec.with_static ? (*statics_)[rec.other].pos : bodies[rec.other].pos;
-            std::fprintf(stderr, "due %u: %s i %u o %u bound %.9g now %.9g known %d wild %d dist (%g, %g) va (%g %g) until %.9g\n", r, rec.with_static ? "S" : "P", rec.i, rec.other, rec.bound, now_, static_cast<int>(rec.known), paths_.wild(rec.i), static_cast<double>(a.pos.x - q.x), static_cast<double>(a.pos.y - q.y), static_cast<double>(a.vel.x), static_cast<double>(a.vel.y), paths_.until(rec.i));
-        }
-    }
     for (std::size_t k = records_.due().size(); k-- > 0;) {
         if (k < records_.due().size()) {
             test(records_.due()[k], pass, bodies);
@@ -667,7 +669,6 @@ void EventSearch::run(Pass& pass, const std::vector<Body>& bodies) {
         }
         const std::uint32_t r = records_.queue_top();
         records_.take_out(r);
-        ++dbg_popped_;
         taken_.push_back(r);
         test(r, pass, bodies);
 

@@ -54,6 +54,12 @@ class EventSearch {
                          std::size_t all_pairs_below = default_all_pairs_below);
     EventSearch(const std::vector<StaticBody>& statics, const StaticIndex& index,
                 std::size_t all_pairs_below = default_all_pairs_below);
+    // A search among no static bodies, to be bound to a step's.
+    EventSearch();
+
+    // The search of a new step among these static bodies and their index,
+    // with nothing carried from the one before but its memory.
+    void bind(const std::vector<StaticBody>& statics, const StaticIndex& index);
 
     const std::vector<StaticBody>& statics() const { return *statics_; }
 
@@ -92,7 +98,6 @@ class EventSearch {
     };
     const Counts& counts() const { return counts_; }
     std::string debug_pair(std::uint32_t i, std::uint32_t j);
-    std::uint64_t dbg_due_ = 0, dbg_popped_ = 0;
 
    private:
     using Record = PairRecords::Record;
@@ -163,7 +168,6 @@ class EventSearch {
     std::uint32_t search_ = 0;  // stamps the records a search tests
     std::uint32_t stamp_ = 0;   // stamps candidates while pairing
     std::vector<std::uint32_t> seen_static_, seen_body_;
-    std::vector<float> static_radius_;  // static_bound_radius
     std::vector<std::uint32_t> restart_;
     std::vector<std::uint8_t> restarting_;
     std::vector<BodyPaths::Start> starts_;

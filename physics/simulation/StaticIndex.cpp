@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "physics/collision/Reach.h"
 #include "physics/simulation/Bounds.h"
 #include "physics/simulation/SizeClasses.h"
 
@@ -32,6 +33,7 @@ void StaticIndex::build(const std::vector<StaticBody>& statics) {
     hx_.resize(m);
     hy_.resize(m);
     wild_flag_.resize(m);
+    radius_.resize(m);
     listed_.clear();
     wild_.clear();
     tame_.clear();
@@ -42,6 +44,7 @@ void StaticIndex::build(const std::vector<StaticBody>& statics) {
         y_[s] = static_cast<double>(sb.pos.y);
         hx_[s] = h.x;
         hy_[s] = h.y;
+        radius_[s] = static_bound_radius(sb.shape);
         const bool tamed =
             tame(x_[s]) && tame(y_[s]) && tame(h.x) && tame(h.y) && turn_finite(sb.shape);
         wild_flag_[s] = tamed ? 0 : 1;

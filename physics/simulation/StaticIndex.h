@@ -37,6 +37,8 @@ class StaticIndex {
     double half_x(std::size_t s) const { return hx_[s]; }
     double half_y(std::size_t s) const { return hy_[s]; }
     bool wild(std::size_t s) const { return wild_flag_[s] != 0; }
+    // static_bound_radius of its shape, as the reach test has it.
+    float radius(std::size_t s) const { return radius_[s]; }
 
     // Into out (cleared first), in increasing order and each once, the indices
     // s >= from of the static bodies whose box, its half extents multiplied by
@@ -90,6 +92,7 @@ class StaticIndex {
 
     std::vector<double> x_, y_, hx_, hy_;
     std::vector<std::uint8_t> wild_flag_;
+    std::vector<float> radius_;
     std::vector<Level> levels_;
     std::size_t used_levels_ = 0;
     std::vector<std::uint32_t> listed_, wild_;

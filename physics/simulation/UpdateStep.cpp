@@ -62,7 +62,7 @@ void fly(float t, std::vector<Body>& bodies) {
 struct GridSearch {
     EventSearch& es;
     BroadPhase& bp;
-    std::vector<std::uint32_t> written;
+    std::vector<std::uint32_t>& written;
     bool wrote_all = true;
 
     void events(float span, const std::vector<StaticBody>& /*statics, bound to es*/,
@@ -172,7 +172,7 @@ void simulate_with(Search& search, std::int64_t budget, float remaining,
 template <class Search, class Pushes>
 std::vector<Body> update_with(Search& search, Pushes& pushes, float dt, float g,
                               const std::vector<StaticBody>& statics,
-                              const std::vector<Body>& bodies) {
+                              const std::vector<Body>& bodies, std::vector<Event>& evs) {
     std::vector<Body> out = bodies;
     pushes.each(out);
     for (std::int64_t round = 0; round < separation_rounds; ++round) {
@@ -186,7 +186,6 @@ std::vector<Body> update_with(Search& search, Pushes& pushes, float dt, float g,
     }
     search.wrote_every_body();
     const std::int64_t budget = max_bounces * static_cast<std::int64_t>(bodies.size());
-    std::vector<Event> evs;
     simulate_with(search, budget, dt, statics, out, evs);
     for (Body& b : out) {
         b = grav(dt, g, b);
@@ -201,14 +200,16 @@ namespace in_place {
 void solve_contacts(std::int64_t passes, std::vector<Body>& bodies, std::vector<Event>& evs,
                     EventSearch& es) {
     BroadPhase bp;
-    GridSearch search{es, bp, {}, true};
+    std::vector<std::uint32_t> written;
+    GridSearch search{es, bp, written, true};
     solve_contacts_with(search, passes, es.statics(), bodies, evs);
 }
 
 void simulate(std::int64_t budget, float remaining, std::vector<Body>& bodies,
               std::vector<Event>& evs, EventSearch& es) {
     BroadPhase bp;
-    GridSearch search{es, bp, {}, true};
+    std::vector<std::uint32_t> written;
+    GridSearch search{es, bp, written, true};
     simulate_with(search, budget, remaining, es.statics(), bodies, evs);
 }
 
@@ -235,19 +236,32 @@ std::vector<Body> simulate(std::int64_t budget, float remaining,
 
 std::vector<Body> update_list(float dt, float g, const std::vector<StaticBody>& statics,
                               const std::vector<Body>& bodies) {
+    if (bodies.empty()) {
+        return {};  // nothing to push, separate, fly or pull
+    }
+    // What a step keeps on its thread for the next one: the buffers of the
+    // static index, the event search and the separation grid, so that the
+    // steps of a worker reuse their memory. Each step starts them afresh.
+    struct Buffers {
+        StaticIndex index;
+        EventSearch search;
+        BroadPhase separation;
+        std::vector<std::uint32_t> written;
+        std::vector<Event> evs;
+    };
+    thread_local Buffers buffers;
+    buffers.index.build(statics);
     // One event search for the whole step: it carries what it found from one
     // search to the next while the bodies it was found on stay the same.
-    EventSearch es(statics);
-    BroadPhase bp;
-    GridSearch search{es, bp, {}, true};
-    const StaticIndex index(statics);
-    IndexedDepenetration d(statics, index);
+    buffers.search.bind(statics, buffers.index);
+    buffers.written.clear();
+    GridSearch search{buffers.search, buffers.separation, buffers.written, true};
+    IndexedDepenetration d(statics, buffers.index);
     IndexedPushes pushes{d};
-    auto out = update_with(search, pushes, dt, g, statics, bodies);
+    auto out = update_with(search, pushes, dt, g, statics, bodies, buffers.evs);
     if (std::getenv("PHYS_COUNTS")) {
-        const auto& c = es.counts();
+        const auto& c = buffers.search.counts();
         std::fprintf(stderr, "searches %lu rebuilds %lu restarted %lu renewed %lu ssweeps %lu psweeps %lu tested %lu\n", c.searches, c.rebuilds, c.restarted, c.renewed, c.static_sweeps, c.pair_sweeps, c.tested);
-        std::fprintf(stderr, "  due %lu popped %lu records %zu\n", es.dbg_due_, es.dbg_popped_, std::size_t{0});
     }
     return out;
 }
@@ -256,7 +270,8 @@ std::vector<Body> update_list_all_pairs(float dt, float g, const std::vector<Sta
                                         const std::vector<Body>& bodies) {
     AllPairsSearch search;
     AllPushes pushes{statics};
-    return update_with(search, pushes, dt, g, statics, bodies);
+    std::vector<Event> evs;
+    return update_with(search, pushes, dt, g, statics, bodies, evs);
 }
 
 }  // namespace physics2d
