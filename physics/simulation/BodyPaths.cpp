@@ -56,6 +56,7 @@ void BodyPaths::reset(std::size_t n) {
     own_.resize(n);
     shape_.resize(n);
     wild_.assign(n, 1);
+    reachless_.assign(n, 0);
     radius_.assign(n, 0.0f);
     flight_.clear();
     flights_ = 0;
@@ -67,9 +68,6 @@ void BodyPaths::fly(float t) {
 }
 
 void BodyPaths::sync(std::size_t i) {
-    if (synced_[i] == flights_) {
-        return;
-    }
     if (moving_[i] != 0) {
         const Vec v = start_[i].vel;
         Vec p = sync_[i];
@@ -85,7 +83,9 @@ void BodyPaths::sync(std::size_t i) {
 }
 
 bool BodyPaths::same(std::size_t i, const Body& b) {
-    sync(i);
+    if (synced_[i] != flights_) {
+        sync(i);
+    }
     const Vec p = sync_[i];
     const Vec v = start_[i].vel;
     return bits(p.x) == bits(b.pos.x) && bits(p.y) == bits(b.pos.y) &&
@@ -126,6 +126,10 @@ BodyPaths::Start BodyPaths::start(std::size_t i, const Body& b, double now, doub
     drift_[i] = bounds::drift(b, until - now, static_cast<double>(max_moves));
     shape_[i] = bounds::body_half_extents(b.shape);
     radius_[i] = bound_radius(b.shape);
+    reachless_[i] = std::isnan(b.pos.x) || std::isnan(b.pos.y) || std::isnan(b.vel.x) ||
+                            std::isnan(b.vel.y) || std::isnan(radius_[i])
+                        ? 1
+                        : 0;
     const bounds::Path p = path(i, now);
     Start s{bounds::path_box(p, 0.0), {bounds::never, bounds::never}, false};
     s.tame = bounds::tame_path(p, s.box, horizon);

@@ -62,7 +62,9 @@ class BodyPaths {
     // Changes whenever the body's bits change: with a start that changes
     // them, or with the flights since it was last asked for.
     std::uint32_t version(std::size_t i) {
-        sync(i);
+        if (synced_[i] != flights_) {
+            sync(i);
+        }
         return version_[i];
     }
     double until(std::size_t i) const { return until_[i]; }
@@ -70,6 +72,13 @@ class BodyPaths {
     const bounds::PathBox& box(std::size_t i) const { return box_[i]; }
     const bounds::Half& ext(std::size_t i) const { return ext_[i]; }
     bool wild(std::size_t i) const { return wild_[i] != 0; }
+    // Whether a NaN in the body's position, velocity or size fails every reach
+    // test of its pairs, whatever the other body and the span: it has no
+    // event while its bits stay.
+    bool reachless(std::size_t i) const { return reachless_[i] != 0; }
+    // The window of body i never ends (a body whose pairs are always tested
+    // has nothing to renew).
+    void endless(std::size_t i) { until_[i] = bounds::never; }
     bool is_box(std::size_t i) const { return std::holds_alternative<Box>(start_[i].shape); }
     // The half extents of the box about the body's shape.
     const bounds::Half& own(std::size_t i) const { return shape_[i]; }
@@ -99,6 +108,7 @@ class BodyPaths {
     std::vector<bounds::Half> own_;    // the own half extents the box was made for
     std::vector<bounds::Half> shape_;  // the own half extents now
     std::vector<std::uint8_t> wild_;
+    std::vector<std::uint8_t> reachless_;
     std::vector<float> radius_;
     std::vector<float> flight_;  // the time of every flight so far
     std::uint32_t flights_ = 0;

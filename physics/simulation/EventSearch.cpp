@@ -156,9 +156,12 @@ bool EventSearch::prepare(float span, const std::vector<Body>& bodies,
     holds_.resize(kept);
     for (std::size_t k = 0; k < kept; ++k) {
         const std::uint32_t i = restart_[k];
+        const double until = paths_.until(i);
         starts_[k] = begin(i, bodies[i], window_end(bodies[i], now_, 0.0));
-        // One key changed at a time: a heap mends one at a time only.
-        windows_.put(i, ByUntil{&paths_});
+        if (paths_.until(i) != until) {
+            // One key changed at a time: a heap mends one at a time only.
+            windows_.put(i, ByUntil{&paths_});
+        }
         holds_[k] = paths_.holds(i, starts_[k]) ? 1 : 0;
         paired_afresh += holds_[k] == 0 ? 1u : 0u;
     }
@@ -194,7 +197,11 @@ bool EventSearch::prepare(float span, const std::vector<Body>& bodies,
 // Starting bodies, their windows and their pairs.
 
 BodyPaths::Start EventSearch::begin(std::uint32_t i, const Body& b, double until) {
-    return paths_.start(i, b, now_, until, horizon_end_ - now_);
+    const BodyPaths::Start s = paths_.start(i, b, now_, until, horizon_end_ - now_);
+    if (!s.tame) {
+        paths_.endless(i);  // its pairs are always tested, or it has none
+    }
+    return s;
 }
 
 double EventSearch::window_end(const Body& b, double from, double at_least) const {
@@ -214,7 +221,7 @@ void EventSearch::file(std::uint32_t i, const BodyPaths::Start& s) {
     if (grid_.filed(i)) {
         grid_.unfile(i);
     }
-    if (paths_.wild(i)) {
+    if (paths_.wild(i) && !paths_.reachless(i)) {
         if (wild_at_[i] == none) {
             wild_at_[i] = static_cast<std::uint32_t>(wild_.size());
             wild_.push_back(i);
@@ -227,6 +234,9 @@ void EventSearch::file(std::uint32_t i, const BodyPaths::Start& s) {
         wild_at_[last] = wild_at_[i];
         wild_.pop_back();
         wild_at_[i] = none;
+    }
+    if (paths_.reachless(i)) {
+        return;  // paired with nothing
     }
     const PathBox& box = paths_.box(i);
     const Half& ext = paths_.ext(i);
@@ -273,9 +283,14 @@ bool EventSearch::always_static(std::uint32_t i, std::uint32_t s) const {
 void EventSearch::add_static_candidates(std::uint32_t i) {
     cand_.clear();
     const std::size_t m = statics_->size();
+    if (paths_.reachless(i)) {
+        return;
+    }
     if (paths_.wild(i)) {
         for (std::size_t s = 0; s < m; ++s) {
-            cand_.push_back(static_cast<std::uint32_t>(s));
+            if (!index_->reachless(s)) {
+                cand_.push_back(static_cast<std::uint32_t>(s));
+            }
         }
         return;
     }
@@ -284,8 +299,9 @@ void EventSearch::add_static_candidates(std::uint32_t i) {
     const StaticQuery q = static_query(box, p);
     index_->query(box.cx, box.cy, q.hx, q.hy, order_, 0, q.grow);
     for (const std::uint32_t s : order_) {
-        if (index_->wild(s) ||
-            may_hit(box, p, index_->x(s), index_->y(s), index_->half_x(s), index_->half_y(s))) {
+        if (index_->wild(s) ? !index_->reachless(s)
+                            : may_hit(box, p, index_->x(s), index_->y(s), index_->half_x(s),
+                                      index_->half_y(s))) {
             cand_.push_back(s);
         }
     }
@@ -293,7 +309,7 @@ void EventSearch::add_static_candidates(std::uint32_t i) {
         // Rotated boxes thin against their coordinates, wherever they are.
         const std::size_t thin = index_->thin_count(2.0 * (p.ox + p.oy));
         for (std::size_t k = 0; k < thin; ++k) {
-            cand_.push_back(index_->thin(k));
+            cand_.push_back(index_->thin(k));  // tame: never reachless
         }
     }
 }
@@ -325,7 +341,7 @@ void EventSearch::pair_up(std::uint32_t i) {
         mark = keep;
     }
     const auto offer = [&](std::uint32_t j) {
-        if (j == i) {
+        if (j == i || paths_.reachless(j)) {
             return;
         }
         std::uint32_t& mark = seen_body_[j];
@@ -334,7 +350,9 @@ void EventSearch::pair_up(std::uint32_t i) {
         }
         mark = keep;
     };
-    if (paths_.wild(i)) {
+    if (paths_.reachless(i)) {
+        // Paired with nothing: every record goes.
+    } else if (paths_.wild(i)) {
         for (std::uint32_t j = 0; j < paths_.size(); ++j) {
             offer(j);
         }
@@ -356,36 +374,52 @@ void EventSearch::pair_up(std::uint32_t i) {
 
 void EventSearch::pair_all() {
     // Every body started at once: the pairs whose boxes meet, by sorting the
-    // boxes by their left edges and holding each against those that start
-    // before its right edge ends (with room for the rounding of the edges, so
-    // that pairs_may_meet alone decides). A wild body pairs with every body.
+    // boxes by their low edges on the axis along which they spread most, and
+    // holding each against those that start before its high edge ends (with
+    // room for the rounding of the edges, so that pairs_may_meet alone
+    // decides). A wild body pairs with every body.
     const auto n = static_cast<std::uint32_t>(paths_.size());
     order_.clear();
+    double lo_x = never, hi_x = -never, lo_y = never, hi_y = -never;
     for (std::uint32_t i = 0; i < n; ++i) {
+        if (paths_.reachless(i)) {
+            continue;
+        }
         if (paths_.wild(i)) {
             for (std::uint32_t j = 0; j < n; ++j) {
-                if (j != i && (!paths_.wild(j) || j > i)) {
+                if (j != i && !paths_.reachless(j) && (!paths_.wild(j) || j > i)) {
                     records_.add(std::min(i, j), std::max(i, j), false);
                 }
             }
-        } else {
-            order_.push_back(i);
+            continue;
         }
+        order_.push_back(i);
+        const PathBox& box = paths_.box(i);
+        lo_x = std::min(lo_x, box.cx);
+        hi_x = std::max(hi_x, box.cx);
+        lo_y = std::min(lo_y, box.cy);
+        hi_y = std::max(hi_y, box.cy);
     }
-    const auto left = [&](std::uint32_t a) { return paths_.box(a).cx - paths_.ext(a).x; };
+    const bool along_x = hi_x - lo_x >= hi_y - lo_y;
+    const auto centre = [&](std::uint32_t a) {
+        return along_x ? paths_.box(a).cx : paths_.box(a).cy;
+    };
+    const auto extent = [&](std::uint32_t a) {
+        return along_x ? paths_.ext(a).x : paths_.ext(a).y;
+    };
+    const auto low = [&](std::uint32_t a) { return centre(a) - extent(a); };
     std::sort(order_.begin(), order_.end(),
-              [&](std::uint32_t a, std::uint32_t b) { return left(a) < left(b); });
+              [&](std::uint32_t a, std::uint32_t b) { return low(a) < low(b); });
     for (std::size_t p = 0; p < order_.size(); ++p) {
         const std::uint32_t a = order_[p];
-        const PathBox& box = paths_.box(a);
-        const double right = box.cx + paths_.ext(a).x;
-        const double end = right + 1e-9 * (std::fabs(right) + std::fabs(box.cx) + 1.0);
+        const double high = centre(a) + extent(a);
+        const double end = high + 1e-9 * (std::fabs(high) + std::fabs(centre(a)) + 1.0);
         for (std::size_t q = p + 1; q < order_.size(); ++q) {
             const std::uint32_t b = order_[q];
-            if (left(b) > end) {
+            if (low(b) > end) {
                 break;
             }
-            if (pairs_may_meet(box, paths_.ext(a), paths_.box(b), paths_.ext(b))) {
+            if (pairs_may_meet(paths_.box(a), paths_.ext(a), paths_.box(b), paths_.ext(b))) {
                 records_.add(std::min(a, b), std::max(a, b), false);
             }
         }
@@ -512,8 +546,8 @@ void EventSearch::renewed(std::uint32_t i) {
 // The exact tests of one pair: the span decides the reach test and the time
 // limit; the sweep and the approach test are carried while the bits stay.
 
-bool EventSearch::fires(Record& rec, float span, const std::vector<Body>& bodies) {
-    const std::uint32_t vi = paths_.version(rec.i);
+bool EventSearch::fires(Record& rec, float span, const std::vector<Body>& bodies,
+                        std::uint32_t vi, std::uint32_t vj) {
     if (rec.with_static) {
         const bool known = rec.known != Known::no && rec.vi == vi;
         if (known && rec.known == Known::dead) {
@@ -539,7 +573,6 @@ bool EventSearch::fires(Record& rec, float span, const std::vector<Body>& bodies
         }
         return rec.known == Known::live && span >= rec.hit.t;
     }
-    const std::uint32_t vj = paths_.version(rec.other);
     const bool known = rec.known != Known::no && rec.vi == vi && rec.vj == vj;
     if (known && rec.known == Known::dead) {
         return false;
@@ -573,7 +606,9 @@ void EventSearch::test(std::uint32_t r, Pass& pass, const std::vector<Body>& bod
     }
     rec.tested = search_;
     ++counts_.tested;
-    if (fires(rec, pass.span, bodies)) {
+    const std::uint32_t vi = paths_.version(rec.i);
+    const std::uint32_t vj = rec.with_static ? 0 : paths_.version(rec.other);
+    if (fires(rec, pass.span, bodies, vi, vj)) {
         const Found f{rec.with_static, rec.i, rec.other, rec.hit};
         if (!pass.earliest_only) {
             fired_.push_back(f);
@@ -589,8 +624,8 @@ void EventSearch::test(std::uint32_t r, Pass& pass, const std::vector<Body>& bod
     if (rec.wait != Wait::due) {
         return;
     }
-    const bool current = rec.known == Known::dead && rec.vi == paths_.version(rec.i) &&
-                         (rec.with_static || rec.vj == paths_.version(rec.other));
+    const bool current =
+        rec.known == Known::dead && rec.vi == vi && (rec.with_static || rec.vj == vj);
     if (current) {
         // Dead: nothing to test until one of its bodies changes, which for a
         // body that stays where it is takes more than a flight.
@@ -788,5 +823,15 @@ std::string EventSearch::debug_pair(std::uint32_t i, std::uint32_t j) {
     std::snprintf(buf, sizeof buf, "pair_bound now: %.17g\n", pair_bound(now_, a, b));
     out += buf;
     return out;
+}
+}
+
+namespace physics2d {
+std::string EventSearch::debug_sizes() const {
+    char buf[200];
+    std::size_t wild = 0;
+    for (std::size_t i = 0; i < paths_.size(); ++i) wild += paths_.wild(i) ? 1u : 0u;
+    std::snprintf(buf, sizeof buf, "records %zu due %zu wild %zu stale %zu", records_.live_count(), records_.due().size(), wild, stale_.size());
+    return buf;
 }
 }

@@ -98,6 +98,7 @@ class EventSearch {
     };
     const Counts& counts() const { return counts_; }
     std::string debug_pair(std::uint32_t i, std::uint32_t j);
+    std::string debug_sizes() const;
 
    private:
     using Record = PairRecords::Record;
@@ -117,7 +118,8 @@ class EventSearch {
                  const std::vector<std::uint32_t>* written, bool looks_ahead);
     void run(Pass& pass, const std::vector<Body>& bodies);
     void test(std::uint32_t r, Pass& pass, const std::vector<Body>& bodies);
-    bool fires(Record& rec, float span, const std::vector<Body>& bodies);
+    bool fires(Record& rec, float span, const std::vector<Body>& bodies, std::uint32_t vi,
+               std::uint32_t vj);
 
     void rebuild(const std::vector<Body>& bodies);
     BodyPaths::Start begin(std::uint32_t i, const Body& b, double until);

@@ -49,9 +49,14 @@ PathBox path_box(const Path& p, double room) {
 
 bool tame_path(const Path& p, const PathBox& box, double horizon) {
     const double h = std::max(p.h, horizon);
-    return tame(box.cx) && tame(box.cy) && tame(box.hx) && tame(box.hy) && tame(p.x) &&
-           tame(p.y) && tame(p.vx * h) && tame(p.vy * h) && tame(p.ox) && tame(p.oy) &&
-           tame(p.radius);
+    // The largest magnitude, NaN if any is NaN (fmax would pass it over).
+    double most = 0;
+    for (const double v : {box.cx, box.cy, box.hx, box.hy, p.x, p.y, p.vx * h, p.vy * h, p.ox,
+                           p.oy, p.radius}) {
+        const double a = std::fabs(v);
+        most = a > most || a != a ? a : most;
+    }
+    return tame(most);
 }
 
 // Two boxes' centres c_a, c_b hold the bodies' points at the hit within

@@ -39,6 +39,11 @@ class StaticIndex {
     bool wild(std::size_t s) const { return wild_flag_[s] != 0; }
     // static_bound_radius of its shape, as the reach test has it.
     float radius(std::size_t s) const { return radius_[s]; }
+    // Whether a NaN in its position or that radius fails every reach test
+    // with it.
+    bool reachless(std::size_t s) const {
+        return std::isnan(x_[s]) || std::isnan(y_[s]) || std::isnan(radius_[s]);
+    }
 
     // Into out (cleared first), in increasing order and each once, the indices
     // s >= from of the static bodies whose box, its half extents multiplied by
