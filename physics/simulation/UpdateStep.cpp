@@ -6,11 +6,11 @@
 #include <variant>
 
 #include "physics/simulation/BodyOps.h"
-#include "physics/simulation/BroadPhase.h"
 #include "physics/simulation/Depenetrate.h"
 #include "physics/simulation/Events.h"
 #include "physics/simulation/Resolve.h"
 #include "physics/simulation/Separation.h"
+#include "physics/simulation/SeparationGrid.h"
 
 namespace physics2d {
 
@@ -58,7 +58,7 @@ void fly(float t, std::vector<Body>& bodies) {
 // those that the resolved events name. The search compares the bits of those.
 struct GridSearch {
     EventSearch& es;
-    BroadPhase& bp;
+    SeparationGrid& bp;
     std::vector<std::uint32_t> written;
     bool wrote_all = true;
 
@@ -199,14 +199,14 @@ namespace in_place {
 
 void solve_contacts(std::int64_t passes, std::vector<Body>& bodies, std::vector<Event>& evs,
                     EventSearch& es) {
-    BroadPhase bp;
+    SeparationGrid bp;
     GridSearch search{es, bp, {}, true};
     solve_contacts_with(search, passes, es.statics(), bodies, evs);
 }
 
 void simulate(std::int64_t budget, float remaining, std::vector<Body>& bodies,
               std::vector<Event>& evs, EventSearch& es) {
-    BroadPhase bp;
+    SeparationGrid bp;
     GridSearch search{es, bp, {}, true};
     simulate_with(search, budget, remaining, es.statics(), bodies, evs);
 }
@@ -237,7 +237,7 @@ std::vector<Body> update_list(float dt, float g, const std::vector<StaticBody>& 
     // One event search for the whole step: it carries what it found from one
     // search to the next while the bodies it was found on stay the same.
     EventSearch es(statics);
-    BroadPhase bp;
+    SeparationGrid bp;
     GridSearch search{es, bp, {}, true};
     const StaticIndex index(statics);
     IndexedDepenetration d(statics, index);
