@@ -16,20 +16,45 @@ namespace physics2d {
 
 namespace {
 
+// The bits that a step changes in a body: it writes positions and velocities,
+// never a shape or a material.
+struct Motion {
+    std::uint64_t pos = 0;
+    std::uint64_t vel = 0;
+    bool operator==(const Motion&) const = default;
+};
+
+Motion motion(const Body& b) {
+    return {std::bit_cast<std::uint64_t>(b.pos), std::bit_cast<std::uint64_t>(b.vel)};
+}
+
 // How a step depenetrates its bodies: through an index of the static bodies,
 // or from every static body in turn. The results are the same.
 struct IndexedPushes {
     IndexedDepenetration& d;
+    // Per body of the step's list, whether its last depenetration left it as
+    // it was, and its bits then.
+    std::vector<std::uint8_t> still;
+    std::vector<Motion> left;
     // Whether any body's position or velocity bits changed.
     bool each(std::vector<Body>& bodies) {
+        still.resize(bodies.size(), 0);
+        left.resize(bodies.size());
         bool changed = false;
-        for (Body& b : bodies) {
-            const Body before = b;
+        for (std::size_t k = 0; k < bodies.size(); ++k) {
+            Body& b = bodies[k];
+            const Motion before = motion(b);
+            // depenetrate_all is a pure function of the body and the step's
+            // static bodies: given the bits that it last gave back unchanged,
+            // it gives them back again.
+            if (still[k] != 0 && left[k] == before) {
+                continue;
+            }
             b = depenetrate_all(d, b);
-            changed =
-                changed ||
-                std::bit_cast<std::uint64_t>(before.pos) != std::bit_cast<std::uint64_t>(b.pos) ||
-                std::bit_cast<std::uint64_t>(before.vel) != std::bit_cast<std::uint64_t>(b.vel);
+            const bool same = motion(b) == before;
+            still[k] = same ? 1 : 0;
+            left[k] = before;
+            changed = changed || !same;
         }
         return changed;
     }
@@ -241,7 +266,7 @@ std::vector<Body> update_list(float dt, float g, const std::vector<StaticBody>& 
     GridSearch search{es, bp, {}, true};
     const StaticIndex index(statics);
     IndexedDepenetration d(statics, index);
-    IndexedPushes pushes{d};
+    IndexedPushes pushes{d, {}, {}};
     return update_with(search, pushes, dt, g, statics, bodies);
 }
 
