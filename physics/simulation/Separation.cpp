@@ -51,8 +51,6 @@ void separate_pair(std::vector<Body>& bodies, std::int64_t i, std::int64_t j) {
     detail::separate_at(bodies, static_cast<std::size_t>(i), static_cast<std::size_t>(j));
 }
 
-void separate_objects(std::vector<Body>& bodies, BroadPhase& bp) { bp.separate_objects(bodies); }
-
 bool separate_objects_all_pairs(std::vector<Body>& bodies) {
     const std::size_t n = bodies.size();
     bool moved = false;
@@ -69,13 +67,6 @@ bool separate_objects_all_pairs(std::vector<Body>& bodies) {
 std::vector<Body> separate_pair(const std::vector<Body>& bodies, std::int64_t i, std::int64_t j) {
     std::vector<Body> out = bodies;
     in_place::separate_pair(out, i, j);
-    return out;
-}
-
-std::vector<Body> separate_objects(const std::vector<Body>& bodies) {
-    std::vector<Body> out = bodies;
-    BroadPhase bp;
-    bp.separate_objects(out);
     return out;
 }
 

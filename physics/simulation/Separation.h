@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "physics/Physics2D.h"
-#include "physics/simulation/BroadPhase.h"
 
 namespace physics2d {
 
@@ -22,19 +21,13 @@ std::vector<Body> separate_pair(const std::vector<Body>& bodies, std::int64_t i,
 
 // One pass of separate_pair over every pair (i, j), i < j, in lexicographic
 // order, each on the result of the one before. Overlaps that later pairs
-// create are left to the next pass. A grid skips the pairs that cannot
-// overlap; the result is that of separate_objects_all_pairs.
-std::vector<Body> separate_objects(const std::vector<Body>& bodies);
-
-// separate_objects by calling separate_pair on every pair: the reference that
-// the grid must match.
+// create are left to the next pass. Calling separate_pair on every pair: the
+// reference that the separation grid (SeparationGrid.h) must match.
 std::vector<Body> separate_objects_all_pairs(const std::vector<Body>& bodies);
 
 namespace in_place {
 // separate_pair on the caller's list.
 void separate_pair(std::vector<Body>& bodies, std::int64_t i, std::int64_t j);
-// separate_objects on the caller's list, with the grid's buffers in bp.
-void separate_objects(std::vector<Body>& bodies, BroadPhase& bp);
 // separate_objects_all_pairs on the caller's list; whether any pair moved.
 bool separate_objects_all_pairs(std::vector<Body>& bodies);
 }  // namespace in_place

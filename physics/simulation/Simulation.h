@@ -1,12 +1,11 @@
 // Everything of the simulation subsystem: body operations, masses and
 // collision responses, events, their resolution, depenetration, pairwise
-// separation, the broad phase that spares their searches most pairs, and the
-// update step.
+// separation and the grid that spares its passes most pairs, and the update
+// step.
 #pragma once
 
 #include "physics/collision/Collision.h"
 #include "physics/simulation/BodyOps.h"
-#include "physics/simulation/BroadPhase.h"
 #include "physics/simulation/Depenetrate.h"
 #include "physics/simulation/Event.h"
 #include "physics/simulation/EventSearch.h"
@@ -18,5 +17,6 @@
 #include "physics/simulation/Resolve.h"
 #include "physics/simulation/Response.h"
 #include "physics/simulation/Separation.h"
+#include "physics/simulation/SeparationGrid.h"
 #include "physics/simulation/StaticIndex.h"
 #include "physics/simulation/UpdateStep.h"

@@ -8,30 +8,55 @@
 #include <variant>
 
 #include "physics/simulation/BodyOps.h"
-#include "physics/simulation/BroadPhase.h"
 #include "physics/simulation/Depenetrate.h"
 #include "physics/simulation/Events.h"
 #include "physics/simulation/Resolve.h"
 #include "physics/simulation/Separation.h"
+#include "physics/simulation/SeparationGrid.h"
 
 namespace physics2d {
 
 namespace {
 
+// The bits that a step changes in a body: it writes positions and velocities,
+// never a shape or a material.
+struct Motion {
+    std::uint64_t pos = 0;
+    std::uint64_t vel = 0;
+    bool operator==(const Motion&) const = default;
+};
+
+Motion motion(const Body& b) {
+    return {std::bit_cast<std::uint64_t>(b.pos), std::bit_cast<std::uint64_t>(b.vel)};
+}
+
 // How a step depenetrates its bodies: through an index of the static bodies,
 // or from every static body in turn. The results are the same.
 struct IndexedPushes {
     IndexedDepenetration& d;
+    // Per body of the step's list, whether its last depenetration left it as
+    // it was, and its bits then; empty at the step's start.
+    std::vector<std::uint8_t>& still;
+    std::vector<Motion>& left;
     // Whether any body's position or velocity bits changed.
     bool each(std::vector<Body>& bodies) {
+        still.resize(bodies.size(), 0);
+        left.resize(bodies.size());
         bool changed = false;
-        for (Body& b : bodies) {
-            const Body before = b;
+        for (std::size_t k = 0; k < bodies.size(); ++k) {
+            Body& b = bodies[k];
+            const Motion before = motion(b);
+            // depenetrate_all is a pure function of the body and the step's
+            // static bodies: given the bits that it last gave back unchanged,
+            // it gives them back again.
+            if (still[k] != 0 && left[k] == before) {
+                continue;
+            }
             b = depenetrate_all(d, b);
-            changed =
-                changed ||
-                std::bit_cast<std::uint64_t>(before.pos) != std::bit_cast<std::uint64_t>(b.pos) ||
-                std::bit_cast<std::uint64_t>(before.vel) != std::bit_cast<std::uint64_t>(b.vel);
+            const bool same = motion(b) == before;
+            still[k] = same ? 1 : 0;
+            left[k] = before;
+            changed = changed || !same;
         }
         return changed;
     }
@@ -61,7 +86,7 @@ void fly(float t, std::vector<Body>& bodies) {
 // those.
 struct GridSearch {
     EventSearch& es;
-    BroadPhase& bp;
+    SeparationGrid& bp;
     std::vector<std::uint32_t>& written;
     bool wrote_all = true;
 
@@ -199,7 +224,7 @@ namespace in_place {
 
 void solve_contacts(std::int64_t passes, std::vector<Body>& bodies, std::vector<Event>& evs,
                     EventSearch& es) {
-    BroadPhase bp;
+    SeparationGrid bp;
     std::vector<std::uint32_t> written;
     GridSearch search{es, bp, written, true};
     solve_contacts_with(search, passes, es.statics(), bodies, evs);
@@ -207,7 +232,7 @@ void solve_contacts(std::int64_t passes, std::vector<Body>& bodies, std::vector<
 
 void simulate(std::int64_t budget, float remaining, std::vector<Body>& bodies,
               std::vector<Event>& evs, EventSearch& es) {
-    BroadPhase bp;
+    SeparationGrid bp;
     std::vector<std::uint32_t> written;
     GridSearch search{es, bp, written, true};
     simulate_with(search, budget, remaining, es.statics(), bodies, evs);
@@ -245,9 +270,11 @@ std::vector<Body> update_list(float dt, float g, const std::vector<StaticBody>& 
     struct Buffers {
         StaticIndex index;
         EventSearch search;
-        BroadPhase separation;
+        SeparationGrid separation;
         std::vector<std::uint32_t> written;
         std::vector<Event> evs;
+        std::vector<std::uint8_t> still;
+        std::vector<Motion> left;
     };
     thread_local Buffers buffers;
     buffers.index.build(statics);
@@ -255,9 +282,11 @@ std::vector<Body> update_list(float dt, float g, const std::vector<StaticBody>& 
     // search to the next while the bodies it was found on stay the same.
     buffers.search.bind(statics, buffers.index);
     buffers.written.clear();
+    buffers.still.clear();
+    buffers.left.clear();
     GridSearch search{buffers.search, buffers.separation, buffers.written, true};
     IndexedDepenetration d(statics, buffers.index);
-    IndexedPushes pushes{d};
+    IndexedPushes pushes{d, buffers.still, buffers.left};
     auto out = update_with(search, pushes, dt, g, statics, bodies, buffers.evs);
     if (std::getenv("PHYS_COUNTS")) {
         const auto& c = buffers.search.counts();
