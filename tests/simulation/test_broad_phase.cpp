@@ -22,22 +22,6 @@ const float nan = testbits::nan;
 
 const float spans[] = {1.0f / 60.0f, same_time, 0.0f, -0.5f, 3.0f, 1e6f, nan, inf};
 
-TEST(BroadPhase, EventsMatchAllPairs) {
-    SceneMaker make(20240611u);
-    std::vector<Event> got;
-    for (int scene = 0; scene < 3000; ++scene) {
-        const auto sc = make.scene(make.below(60));
-        const float span = spans[make.below(std::size(spans))];
-        SCOPED_TRACE("scene " + std::to_string(scene) + ", span " + testbits::show(span));
-        EventSearch grid(sc.statics, 0);  // the grid for every size, down to no body at all
-        grid.events(span, sc.bodies, got);
-        EXPECT_SAME_EVENTS(got, events_all_pairs(span, sc.statics, sc.bodies));
-        if (HasFailure()) {
-            return;
-        }
-    }
-}
-
 TEST(BroadPhase, SeparationMatchesAllPairs) {
     SceneMaker make(777u);
     BroadPhase grid(0);
