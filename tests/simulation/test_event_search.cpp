@@ -4,7 +4,7 @@
 // below change the bodies between searches the way an update step does
 // (resolving events, flying to the next one and telling the search) and the
 // ways it rarely does (one bit of one body, the sign of a zero, NaN,
-// infinities), on every kind of random scene.
+// infinities, another shape), on every kind of random scene.
 #include <bit>
 #include <cstdint>
 #include <initializer_list>
@@ -184,6 +184,19 @@ const struct Mutation {
          v = ulp_up(v);
          s.wrote(s.k);
      }},
+    {"another shape: one unit in the last place larger, or of the other kind", 1,
+     [](SceneMaker& make, Sequence& s) {
+         BodyShape& shape = s.one().shape;
+         if (const auto* c = std::get_if<Circle>(&shape)) {
+             shape = make.chance(50) ? BodyShape{Circle{ulp_up(c->radius)}}
+                                     : BodyShape{Box{2 * c->radius, 2 * c->radius}};
+         } else {
+             const Box x = std::get<Box>(shape);
+             shape = make.chance(50) ? BodyShape{Box{x.width, ulp_up(x.height)}}
+                                     : BodyShape{Circle{x.width / 2}};
+         }
+         s.wrote(s.k);
+     }},
     {"a wild value, or a tame one again", 1,
      [](SceneMaker& make, Sequence& s) {
          Body& b = s.one();
@@ -281,6 +294,45 @@ TEST(EventSearch, AChangeOfSignOrOneBitIsSeen) {
         const std::vector<Event> want = events_all_pairs(1.0f / 60.0f, statics, bodies);
         ASSERT_EQ(want.size(), 1u);
         EXPECT_SAME_EVENTS(got, want);
+    }
+}
+
+TEST(EventSearch, AChangeOfShapeIsSeen) {
+    // A body falling towards the floor (top face y = 9) changes only its
+    // shape, and now presses into the floor. The new shapes of the last two
+    // rows reach further down but have no larger bounding radius: a search
+    // that judged a changed body by its radius alone would keep its old
+    // pairs, without the floor.
+    const std::vector<StaticBody> statics = {floor_box()};
+    const struct {
+        const char* what;
+        BodyShape before;
+        BodyShape after;
+    } cases[] = {
+        {"a circle grown", Circle{0.5f}, Circle{1.5f}},
+        {"a box grown", Box{1, 1}, Box{3, 3}},
+        {"a circle turned into a box", Circle{0.5f}, Box{3, 3}},
+        {"a wide box turned on its side", Box{2.5f, 0.9f}, Box{0.9f, 2.5f}},
+        {"a wide box turned into a circle as wide", Box{2.5f, 0.9f}, Circle{1.25f}},
+    };
+    for (const auto& c : cases) {
+        for (const bool tell : {false, true}) {
+            SCOPED_TRACE(testbits::join({c.what, tell ? ", told" : ", not told"}));
+            std::vector<Body> bodies = {{{0, 8}, {0, 0.65f}, c.before, {0.5f, 0.5f}}};
+            EventSearch search(statics, 0);
+            std::vector<Event> got;
+            search.events(1.0f / 60.0f, bodies, got);
+            ASSERT_TRUE(got.empty());
+            bodies[0].shape = c.after;
+            if (tell) {
+                search.events(same_time, bodies, got, {0});
+            } else {
+                search.events(same_time, bodies, got);
+            }
+            const std::vector<Event> want = events_all_pairs(same_time, statics, bodies);
+            ASSERT_EQ(want.size(), 1u);
+            EXPECT_SAME_EVENTS(got, want);
+        }
     }
 }
 
