@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "physics/simulation/Bounds.h"
+#include "tests/simulation/RandomScenes.h"
 #include "tests/simulation/SimFixtures.h"
-#include "tests/support/Draws.h"
 
 using namespace simtest;
 
@@ -20,182 +20,6 @@ namespace {
 
 const float inf = testbits::inf;
 const float nan = testbits::nan;
-
-// Random worlds from a fixed seed, the same on every platform.
-class Maker : public testbits::Draws {
-   public:
-    explicit Maker(std::uint32_t seed) : Draws(seed) {}
-    template <class T, std::size_t N>
-    T pick(const T (&values)[N]) {
-        return values[below(static_cast<std::uint32_t>(N))];
-    }
-
-    // Now and then a value that the index must leave to the plain tests or
-    // must not be fooled by.
-    float odd(float usual, std::uint32_t percent) {
-        if (!chance(percent)) {
-            return usual;
-        }
-        static const float odd_values[] = {
-            nan,    inf,   -inf,   0.0f,  -0.0f,  1e-30f, -1e-30f,       1e30f,
-            -1e30f, 1e10f, -1e10f, 3e38f, 1e-42f, -usual, usual * 1e-6f, usual * 1e4f};
-        return pick(odd_values);
-    }
-
-    float angle() {
-        static const float special[] = {0.0f,   -0.0f, 90.0f,   -90.0f, 45.0f, 180.0f, 270.0f,
-                                        360.0f, 1e-4f, 89.999f, 1e7f,   -3e5f, 30.0f,  135.0f};
-        return chance(40) ? pick(special) : uniform(-360.0f, 360.0f);
-    }
-
-    BodyShape body_shape(float size, std::uint32_t oddness) {
-        if (chance(45)) {
-            return Circle{odd(uniform(0.2f, 0.8f) * size, oddness)};
-        }
-        return Box{odd(uniform(0.3f, 1.6f) * size, oddness),
-                   odd(uniform(0.3f, 1.6f) * size, oddness)};
-    }
-
-    Material material() { return {uniform(0.0f, 1.2f), uniform(0.0f, 1.2f)}; }
-
-    Body body(Vec p, float size, std::uint32_t oddness) {
-        return {{odd(p.x, oddness), odd(p.y, oddness)},
-                {odd(uniform(-20, 20), oddness), odd(uniform(-20, 20), oddness)},
-                body_shape(size, oddness),
-                material()};
-    }
-
-    struct World {
-        std::vector<StaticBody> statics;
-        std::vector<Body> bodies;
-    };
-
-    // A level of tiles, rows of boxes with gaps, now and then a rotated box,
-    // a circle or a thin plank among them and a floor under all; bodies are
-    // dropped onto and into it. The level may lie far from the origin.
-    World tiles(std::size_t n, std::uint32_t oddness) {
-        static const float origins[] = {0.0f, 0.0f, 500.0f, -3e4f, 1e5f, 2.5e6f, -8e6f};
-        const Vec o{pick(origins), pick(origins)};
-        const float tile = chance(20) ? uniform(0.01f, 0.1f) : uniform(0.5f, 2.0f);
-        const std::uint32_t cols = 4 + below(40);
-        const std::uint32_t rows = 1 + below(6);
-        World w;
-        for (std::uint32_t r = 0; r < rows; ++r) {
-            for (std::uint32_t c = 0; c < cols; ++c) {
-                if (chance(15)) {
-                    continue;
-                }
-                const Vec p{o.x + tile * static_cast<float>(c),
-                            o.y + tile * 3.0f * static_cast<float>(r)};
-                const float k = odd(tile, oddness);
-                StaticShape shape = Box{k, k};
-                const std::uint32_t what = below(100);
-                if (what < 15) {
-                    shape =
-                        RotatedBox{odd(uniform(0.3f, 1.5f) * tile, oddness),
-                                   odd(uniform(0.3f, 1.5f) * tile, oddness), odd(angle(), oddness)};
-                } else if (what < 22) {
-                    shape = Circle{odd(tile / 2, oddness)};
-                } else if (what < 25 && thin_) {
-                    shape = RotatedBox{chance(50) ? 0.0f : tile * 1e-5f, 4 * tile, angle()};
-                }
-                w.statics.push_back({{odd(p.x, oddness), odd(p.y, oddness)}, shape, material()});
-            }
-        }
-        if (chance(50)) {
-            const Vec p{o.x + tile * static_cast<float>(cols) / 2,
-                        o.y + tile * 3.0f * static_cast<float>(rows)};
-            w.statics.push_back({p, Box{tile * static_cast<float>(cols + 4), tile}, material()});
-        }
-        const float width = tile * static_cast<float>(cols);
-        const float height = tile * 3.0f * static_cast<float>(rows);
-        for (std::size_t k = 0; k < n; ++k) {
-            const Vec p{o.x + uniform(-tile, width + tile), o.y + uniform(-tile, height + tile)};
-            w.bodies.push_back(body(p, tile, oddness));
-        }
-        return w;
-    }
-
-    // Static bodies of every shape and size scattered over a patch, bodies
-    // among them, some placed exactly at a contact distance (nudged by the
-    // tolerance or a few units in the last place).
-    World field(std::size_t n, std::uint32_t oddness) {
-        static const float origins[] = {0.0f, 0.0f, -700.0f, 4e4f, -1e6f, 6e6f};
-        const Vec o{pick(origins), pick(origins)};
-        const float size = chance(15) ? uniform(0.001f, 0.05f) : uniform(0.3f, 3.0f);
-        const float extent = size * uniform(2.0f, 10.0f);
-        World w;
-        const std::uint32_t m = 1 + below(80);
-        for (std::uint32_t k = 0; k < m; ++k) {
-            const Vec p{o.x + uniform(-extent, extent), o.y + uniform(-extent, extent)};
-            StaticShape shape = Circle{odd(uniform(0.2f, 1.5f) * size, oddness)};
-            const std::uint32_t what = below(10);
-            if (what < 3) {
-                shape = Box{odd(uniform(0.0f, 3.0f) * size, oddness),
-                            odd(uniform(0.0f, 3.0f) * size, oddness)};
-            } else if (what < 8) {
-                const float t = thin_ && chance(20)
-                                    ? pick({0.0f, -0.0f, size * 1e-6f, size * 1e-3f})
-                                    : uniform(0.2f, 3.0f) * size;
-                shape = RotatedBox{odd(uniform(0.0f, 3.0f) * size, oddness), chance(30) ? -t : t,
-                                   odd(angle(), oddness)};
-            }
-            w.statics.push_back({{odd(p.x, oddness), odd(p.y, oddness)}, shape, material()});
-        }
-        static const float nudges[] = {0.0f, touch_eps, -touch_eps, 2 * touch_eps, 1e-6f, -1e-6f};
-        for (std::size_t k = 0; k < n; ++k) {
-            Body b = body({o.x + uniform(-extent, extent), o.y + uniform(-extent, extent)}, size,
-                          oddness);
-            const StaticBody& s = w.statics[below(m)];
-            if (chance(40) && std::holds_alternative<Box>(s.shape)) {
-                // Against a box's face or corner, at the sum of the half extents.
-                const Box& sb = std::get<Box>(s.shape);
-                const bounds::Half h = bounds::body_half_extents(b.shape);
-                const float gx = std::fabs(sb.width) / 2 + static_cast<float>(h.x);
-                const float gy = std::fabs(sb.height) / 2 + static_cast<float>(h.y);
-                const float sx = chance(50) ? 1.0f : -1.0f;
-                const float sy = chance(50) ? 1.0f : -1.0f;
-                b.pos = {s.pos.x + sx * (gx - pick(nudges)),
-                         s.pos.y + sy * (chance(50) ? uniform(-gy, gy) : gy - pick(nudges))};
-            }
-            w.bodies.push_back(b);
-        }
-        return w;
-    }
-
-    // Static bodies of sizes spread over seven orders of magnitude, so that
-    // the index files them in several grids and keeps the largest on a list.
-    World scales(std::size_t n, std::uint32_t oddness) {
-        World w;
-        const std::uint32_t m = 20 + below(300);
-        for (std::uint32_t k = 0; k < m; ++k) {
-            const float size = std::pow(10.0f, uniform(-3.0f, 4.0f));
-            const Vec p{uniform(-1.0f, 1.0f) * size * 10, uniform(-1.0f, 1.0f) * size * 10};
-            StaticShape shape = Box{odd(size, oddness), odd(size * uniform(0.2f, 2.0f), oddness)};
-            if (chance(30)) {
-                shape = Circle{odd(size, oddness)};
-            } else if (chance(30)) {
-                shape = RotatedBox{odd(size, oddness), size * uniform(0.2f, 2.0f), angle()};
-            }
-            w.statics.push_back({{odd(p.x, oddness), odd(p.y, oddness)}, shape, material()});
-        }
-        for (std::size_t k = 0; k < n; ++k) {
-            const StaticBody& s = w.statics[below(m)];
-            const float size = std::pow(10.0f, uniform(-3.0f, 4.0f));
-            w.bodies.push_back(body(
-                {s.pos.x + uniform(-size, size), s.pos.y + uniform(-size, size)}, size, oddness));
-        }
-        return w;
-    }
-
-    World world(std::size_t n, std::uint32_t oddness) {
-        const std::uint32_t kind = below(5);
-        return kind < 2 ? tiles(n, oddness) : kind < 4 ? field(n, oddness) : scales(n, oddness);
-    }
-
-   private:
-    bool thin_ = true;
-};
 
 // What the pushes did over a run: the tests only mean something if many
 // bodies are pushed, and some more than once.
@@ -209,37 +33,46 @@ bool moved(const Body& a, const Body& b) {
 }
 
 TEST(StaticIndex, QueryGivesTheMeetingBoxesInOrder) {
-    Maker make(9001u);
     StaticIndex index;  // rebuilt again and again, as its buffers are reused
     std::vector<std::uint32_t> got;
     std::vector<std::uint32_t> want;
-    for (int world = 0; world < 300; ++world) {
-        const auto w = make.world(0, make.pick({0u, 2u, 10u}));
-        index.build(w.statics);
-        ASSERT_EQ(index.size(), w.statics.size());
-        SCOPED_TRACE("world " + std::to_string(world));
-        for (int q = 0; q < 50; ++q) {
-            const StaticBody& near =
-                w.statics[make.below(static_cast<std::uint32_t>(w.statics.size()))];
-            const double x = static_cast<double>(make.odd(near.pos.x + make.uniform(-3, 3), 3));
-            const double y = static_cast<double>(make.odd(near.pos.y + make.uniform(-3, 3), 3));
-            const double hx = static_cast<double>(make.odd(make.uniform(0, 2), 3));
-            const double hy = static_cast<double>(
-                make.chance(50) ? static_cast<float>(hx) : make.odd(make.uniform(0, 2), 3));
-            const std::size_t from = make.below(static_cast<std::uint32_t>(w.statics.size()) + 1);
-            index.query(x, y, hx, hy, got, from);
-            const bool all =
-                !(bounds::tame(x) && bounds::tame(y) && bounds::tame(hx) && bounds::tame(hy));
-            want.clear();
-            for (std::size_t s = from; s < w.statics.size(); ++s) {
-                if (all || index.wild(s) ||
-                    (std::fabs(x - index.x(s)) <= hx + index.half_x(s) &&
-                     std::fabs(y - index.y(s)) <= hy + index.half_y(s))) {
-                    want.push_back(static_cast<std::uint32_t>(s));
-                }
+    for (const std::uint32_t oddness : {0u, 2u, 10u}) {
+        SceneMaker make(9001u + oddness, oddness);
+        for (int world = 0; world < 100; ++world) {
+            const SceneKind& kind =
+                level_kinds[static_cast<std::size_t>(world) % std::size(level_kinds)];
+            const Scene w = kind.build(make, 0);
+            if (w.statics.empty()) {
+                continue;
             }
-            ASSERT_EQ(got, want) << "query " << q << " at (" << x << ", " << y << ") half (" << hx
-                                 << ", " << hy << ") from " << from;
+            index.build(w.statics);
+            ASSERT_EQ(index.size(), w.statics.size());
+            SCOPED_TRACE(testbits::join({kind.name, ", oddness ", std::to_string(oddness),
+                                         ", world ", std::to_string(world)}));
+            for (int q = 0; q < 50; ++q) {
+                const StaticBody& near =
+                    w.statics[make.below(static_cast<std::uint32_t>(w.statics.size()))];
+                const double x = static_cast<double>(make.odd(near.pos.x + make.uniform(-3, 3), 3));
+                const double y = static_cast<double>(make.odd(near.pos.y + make.uniform(-3, 3), 3));
+                const double hx = static_cast<double>(make.odd(make.uniform(0, 2), 3));
+                const double hy = static_cast<double>(
+                    make.chance(50) ? static_cast<float>(hx) : make.odd(make.uniform(0, 2), 3));
+                const std::size_t from =
+                    make.below(static_cast<std::uint32_t>(w.statics.size()) + 1);
+                index.query(x, y, hx, hy, got, from);
+                const bool all =
+                    !(bounds::tame(x) && bounds::tame(y) && bounds::tame(hx) && bounds::tame(hy));
+                want.clear();
+                for (std::size_t s = from; s < w.statics.size(); ++s) {
+                    if (all || index.wild(s) ||
+                        (std::fabs(x - index.x(s)) <= hx + index.half_x(s) &&
+                         std::fabs(y - index.y(s)) <= hy + index.half_y(s))) {
+                        want.push_back(static_cast<std::uint32_t>(s));
+                    }
+                }
+                ASSERT_EQ(got, want) << "query " << q << " at (" << x << ", " << y << ") half ("
+                                     << hx << ", " << hy << ") from " << from;
+            }
         }
     }
 }
@@ -298,14 +131,15 @@ TEST(IndexedDepenetration, MatchesEveryStaticInTurn) {
     // Ordinary values, a few odd ones, many odd ones.
     for (const std::uint32_t oddness : {0u, 2u, 15u}) {
         SCOPED_TRACE("oddness " + std::to_string(oddness));
-        Maker make(31337u + oddness);
+        SceneMaker make(31337u + oddness, oddness);
         Pushed pushed;
-        for (int world = 0; world < 1500; ++world) {
-            const auto w = make.world(20 + make.below(60), oddness);
-            SCOPED_TRACE("world " + std::to_string(world));
-            expect_same_pushes(w.statics, w.bodies, pushed);
-            if (HasFailure()) {
-                return;
+        for (const SceneKind& kind : level_kinds) {
+            SCOPED_TRACE(kind.name);
+            const int failures = failures_so_far();
+            for (int world = 0; world < 500 && failures_so_far() == failures; ++world) {
+                const Scene w = kind.build(make, 20 + make.below(60));
+                SCOPED_TRACE("world " + std::to_string(world));
+                expect_same_pushes(w.statics, w.bodies, pushed);
             }
         }
         EXPECT_GT(pushed.bodies, 10000);
@@ -445,23 +279,17 @@ TEST(IndexedDepenetration, APushIntoALaterStaticBodyIsFollowed) {
 
 TEST(IndexedDepenetration, UpdateListMatchesAllPairs) {
     // Whole steps on the same worlds, with enough bodies for the grid; two
-    // steps each, the second from what the first left. The thin rotated
-    // boxes among them must be swept wherever a box body is, too.
-    Maker make(5150u);
-    for (int world = 0; world < 300; ++world) {
-        const std::uint32_t oddness = make.pick({0u, 0u, 2u, 10u});
-        const auto w = make.world(16 + make.below(40), oddness);
-        SCOPED_TRACE("world " + std::to_string(world));
-        std::vector<Body> got = w.bodies;
-        std::vector<Body> want = w.bodies;
-        for (int step = 0; step < 2; ++step) {
-            got = update_list(1.0f / 60.0f, 9.81f, w.statics, got);
-            want = update_list_all_pairs(1.0f / 60.0f, 9.81f, w.statics, want);
-            EXPECT_SAME_BODIES(got, want);
-        }
-        if (HasFailure()) {
-            return;
-        }
+    // steps each, the second from what the first left, of 1/60 mostly and
+    // now and then a long one. The thin rotated boxes among them must be
+    // swept wherever a box body is, too.
+    const struct {
+        std::uint32_t oddness;
+        int worlds;
+    } runs[] = {{0, 150}, {2, 75}, {10, 75}};
+    for (const auto& run : runs) {
+        SCOPED_TRACE("oddness " + std::to_string(run.oddness));
+        expect_steps_match_all_pairs(5150u + run.oddness, run.worlds, 40, 2, {0.1f, 0.25f},
+                                     {.kinds = level_kinds, .oddness = run.oddness});
     }
 }
 

@@ -1,8 +1,11 @@
 // Whole update steps: free flight, bouncing, resting contact, pair impacts, a
-// stack, and the counts that bound the event loop and the contact passes.
+// stack, the counts that bound the event loop and the contact passes, and
+// steps through the grids against the all-pairs step on random scenes.
 #include <cmath>
+#include <iterator>
 #include <vector>
 
+#include "tests/simulation/RandomScenes.h"
 #include "tests/simulation/SimFixtures.h"
 
 using namespace simtest;
@@ -199,6 +202,13 @@ TEST(SolveContacts, PassesResolveEverythingFoundThenLookAgain) {
         EXPECT_SAME_VEC(out[0].vel, (Vec{0, c.lower}));
         EXPECT_SAME_VEC(out[1].vel, (Vec{0, c.upper}));
     }
+}
+
+TEST(UpdateList, MatchesAllPairs) {
+    // Two steps each, on scenes of 16 to 45 bodies, at the usual time step and
+    // now and then at one of these.
+    const float spans[] = {dt60, same_time, 0.0f, -0.5f, 3.0f, 1e6f, NaN, testbits::inf};
+    expect_steps_match_all_pairs(4242u, 400, 30, 2, {std::begin(spans), std::end(spans)});
 }
 
 }  // namespace

@@ -219,6 +219,8 @@ template <class T>
 #define EXPECT_SAME_BODY(a, b) EXPECT_PRED_FORMAT2(::testbits::Same<::physics2d::Body>, a, b)
 #define EXPECT_SAME_BODIES(a, b) EXPECT_PRED_FORMAT2(::testbits::SameList<::physics2d::Body>, a, b)
 #define EXPECT_SAME_EVENTS(a, b) EXPECT_PRED_FORMAT2(::testbits::SameList<::physics2d::Event>, a, b)
+#define EXPECT_SAME_EVENT(a, b) \
+    EXPECT_PRED_FORMAT2(::testbits::Same<std::optional<::physics2d::Event>>, a, b)
 #define EXPECT_SAME_HIT(a, b) \
     EXPECT_PRED_FORMAT2(::testbits::Same<std::optional<::physics2d::Hit>>, a, b)
 #define EXPECT_SAME_PUSHOUT(a, b) \

@@ -3,6 +3,7 @@
 // every platform draws the same worlds.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <random>
 
@@ -17,6 +18,10 @@ class Draws {
     float uniform(float lo, float hi) {
         const double u = static_cast<double>(gen_() >> 8) / 16777216.0;
         return static_cast<float>(static_cast<double>(lo) + static_cast<double>(hi - lo) * u);
+    }
+    template <class T, std::size_t N>
+    T pick(const T (&values)[N]) {
+        return values[below(static_cast<std::uint32_t>(N))];
     }
 
    private:
