@@ -47,6 +47,7 @@ void BodyPaths::reset(std::size_t n) {
     flight0_.assign(n, 0);
     version_.assign(n, 0);
     moving_.assign(n, 0);
+    vel_.assign(n, Vec{0.0f, 0.0f});
     sync_.assign(n, Vec{0.0f, 0.0f});
     synced_.assign(n, 0);
     until_.assign(n, 0.0);
@@ -69,7 +70,7 @@ void BodyPaths::fly(float t) {
 
 void BodyPaths::sync(std::size_t i) {
     if (moving_[i] != 0) {
-        const Vec v = start_[i].vel;
+        const Vec v = vel_[i];
         Vec p = sync_[i];
         for (std::uint32_t k = synced_[i]; k < flights_; ++k) {
             p = moved(flight_[k], p, v);  // the very moves of the caller
@@ -87,29 +88,12 @@ bool BodyPaths::same(std::size_t i, const Body& b) {
         sync(i);
     }
     const Vec p = sync_[i];
-    const Vec v = start_[i].vel;
+    const Vec v = vel_[i];
     return bits(p.x) == bits(b.pos.x) && bits(p.y) == bits(b.pos.y) &&
            bits(v.x) == bits(b.vel.x) && bits(v.y) == bits(b.vel.y) &&
            same_shape(start_[i].shape, b.shape);
 }
 
-bounds::Path BodyPaths::path(std::size_t i, double now) const {
-    const Body& b = start_[i];
-    const double vx = static_cast<double>(b.vel.x);
-    const double vy = static_cast<double>(b.vel.y);
-    const double s = now - t0_[i];
-    // At the start, the bits themselves (a line through NaN or infinity stays
-    // there, where 0 * inf would not).
-    return {s == 0 ? static_cast<double>(b.pos.x) : static_cast<double>(b.pos.x) + vx * s,
-            s == 0 ? static_cast<double>(b.pos.y) : static_cast<double>(b.pos.y) + vy * s,
-            vx,
-            vy,
-            drift_[i],
-            until_[i] - now,
-            shape_[i].x,
-            shape_[i].y,
-            static_cast<double>(radius_[i])};
-}
 
 BodyPaths::Start BodyPaths::start(std::size_t i, const Body& b, double now, double until,
                                   double horizon) {
@@ -120,6 +104,7 @@ BodyPaths::Start BodyPaths::start(std::size_t i, const Body& b, double now, doub
     t0_[i] = now;
     flight0_[i] = flights_;
     moving_[i] = flights_move(b.pos, b.vel) ? 1 : 0;
+    vel_[i] = b.vel;
     sync_[i] = b.pos;
     synced_[i] = flights_;
     until_[i] = until;
@@ -137,6 +122,39 @@ BodyPaths::Start BodyPaths::start(std::size_t i, const Body& b, double now, doub
         s.ext = bounds::pair_extents(p, s.box);
     }
     return s;
+}
+
+bool BodyPaths::turn(std::size_t i, const Body& b, double now, double until) {
+    if (wild_[i] != 0 || !same_shape(start_[i].shape, b.shape)) {
+        return false;
+    }
+    const double h = until - now;
+    const bounds::Path p{static_cast<double>(b.pos.x),
+                         static_cast<double>(b.pos.y),
+                         static_cast<double>(b.vel.x),
+                         static_cast<double>(b.vel.y),
+                         bounds::drift(b, h, static_cast<double>(max_moves)),
+                         h,
+                         shape_[i].x,
+                         shape_[i].y,
+                         static_cast<double>(radius_[i])};
+    Start s{bounds::path_box(p, 0.0), {bounds::never, bounds::never}, false};
+    s.tame = bounds::tame_path(p, s.box, h);
+    if (!s.tame) {
+        return false;
+    }
+    s.ext = bounds::pair_extents(p, s.box);
+    if (!holds(i, s)) {
+        return false;
+    }
+    if (!same(i, b)) {
+        ++version_[i];
+    }
+    moving_[i] = flights_move(b.pos, b.vel) ? 1 : 0;
+    vel_[i] = b.vel;
+    sync_[i] = b.pos;
+    synced_[i] = flights_;
+    return true;
 }
 
 bool BodyPaths::holds(std::size_t i, const Start& s) const {

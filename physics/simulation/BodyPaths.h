@@ -42,6 +42,11 @@ class BodyPaths {
     // both axes, for the static bodies and for the other bodies: then every
     // pair that the start could give is paired already.
     bool holds(std::size_t i, const Start& s) const;
+    // Body i with the bits of b from now on, its path kept for the searches
+    // until `until` only, if b's path that far lies inside its box (and its
+    // shape is the same): the bounds of its pairs no longer hold, the pairs
+    // do. Otherwise nothing changes.
+    bool turn(std::size_t i, const Body& b, double now, double until);
     // The start's box widened on every side by room_share of its size (room
     // for small turns later), kept as the box with which body i is paired
     // from now on.
@@ -57,7 +62,23 @@ class BodyPaths {
     // Body i's path from now to the end of its window: its position on the
     // exact straight line from its start, from which the float moves stray by
     // at most the drift.
-    bounds::Path path(std::size_t i, double now) const;
+    bounds::Path path(std::size_t i, double now) const {
+        const Body& b = start_[i];
+        const double vx = static_cast<double>(b.vel.x);
+        const double vy = static_cast<double>(b.vel.y);
+        const double s = now - t0_[i];
+        // At the start, the bits themselves (a line through NaN or infinity
+        // stays there, where 0 * inf would not).
+        return {s == 0 ? static_cast<double>(b.pos.x) : static_cast<double>(b.pos.x) + vx * s,
+                s == 0 ? static_cast<double>(b.pos.y) : static_cast<double>(b.pos.y) + vy * s,
+                vx,
+                vy,
+                drift_[i],
+                until_[i] - now,
+                shape_[i].x,
+                shape_[i].y,
+                static_cast<double>(radius_[i])};
+    }
 
     // Changes whenever the body's bits change: with a start that changes
     // them, or with the flights since it was last asked for.
@@ -96,7 +117,9 @@ class BodyPaths {
     std::vector<Body> start_;
     std::vector<double> t0_;
     std::vector<std::uint32_t> flight0_;
-    // The position now, moved by the flights before `synced_`.
+    // The bits now: the velocity, and the position moved by the flights
+    // before `synced_`.
+    std::vector<Vec> vel_;
     std::vector<Vec> sync_;
     std::vector<std::uint32_t> synced_;
     std::vector<std::uint32_t> version_;

@@ -23,6 +23,15 @@ using Wait = PairRecords::Wait;
 
 constexpr std::uint32_t none = PairRecords::none;
 
+// An event needs -min_approach > u . n for the pair's velocity u and the
+// hit's normal n, which is a unit vector but where normalize() meets squares
+// below the smallest normal float, and then shorter than sqrt(2) (one square
+// rounds to its smallest step, the other to 0): a velocity of less than this
+// in |x| + |y| cannot approach along any normal that a sweep gives, so the
+// pair is dead without its sweep (NaN is not less).
+constexpr float too_slow = 0.6f * min_approach;
+bool slow(Vec u) { return std::fabs(u.x) + std::fabs(u.y) < too_slow; }
+
 // A window's path spans this many bounding radii of its body (or of the
 // typical body, if larger): long enough that a body renews its window
 // seldom, short enough that a fast body's box holds few neighbours. Nothing
@@ -46,6 +55,9 @@ const double turn_size = tune("T_SIZE", 0.05);
 // float time left, which loses up to half a unit in the last place per
 // event.
 constexpr double horizon_slack = 1e-3;
+
+// How far a contact pass looks: same_time and its limit's rounding.
+constexpr double turn_reach = static_cast<double>(same_time) * (1.0 + horizon_slack);
 
 }  // namespace
 
@@ -145,13 +157,44 @@ bool EventSearch::prepare(float span, const std::vector<Body>& bodies,
         }
     }
     compare_all_ = false;
-    // A body whose new path stays inside its box keeps its box and its pairs,
-    // which only get new bounds; when most must be paired afresh, all are.
-    const std::size_t kept = restart_.size();
-    std::size_t paired_afresh = 0;
+    // A contact pass looks no further than same_time from now, and no body
+    // flies before the next search that looks ahead: a changed body whose
+    // path stays inside its box for that long only turns (its pairs stay,
+    // their bounds are found again by that search, which starts it afresh).
+    // Any other search starts the turned bodies afresh first.
+    const bool turning =
+        !looks_ahead && !(static_cast<double>(span) > static_cast<double>(same_time)) &&
+        (turned_.empty() || now_ == turned_at_);
+    if (!turning) {
+        for (const std::uint32_t i : turned_) {
+            if (restarting_[i] == 0 && turned_flag_[i] != 0) {
+                restarting_[i] = 1;
+                restart_.push_back(i);
+            }
+            turned_flag_[i] = 0;
+        }
+        turned_.clear();
+    }
+    std::size_t kept = 0;
     for (const std::uint32_t i : restart_) {
         restarting_[i] = 0;
+        if (turning && paths_.turn(i, bodies[i], now_, now_ + turn_reach)) {
+            ++counts_.turned;
+            if (turned_flag_[i] == 0) {
+                turned_flag_[i] = 1;
+                turned_.push_back(i);
+                turned_at_ = now_;
+            }
+            restarted(i);
+            continue;
+        }
+        turned_flag_[i] = 0;
+        restart_[kept++] = i;
     }
+    restart_.resize(kept);
+    // A body whose new path stays inside its box keeps its box and its pairs,
+    // which only get new bounds; when most must be paired afresh, all are.
+    std::size_t paired_afresh = 0;
     starts_.resize(kept);
     holds_.resize(kept);
     for (std::size_t k = 0; k < kept; ++k) {
@@ -253,6 +296,7 @@ void EventSearch::restart(std::uint32_t i, const BodyPaths::Start& s, bool holds
 
 void EventSearch::renew(std::uint32_t i, double reach_to, const std::vector<Body>& bodies) {
     ++counts_.renewed;
+    turned_flag_[i] = 0;
     const Body& b = bodies[i];
     // A quarter of the way to where the search must see at the least, so
     // that a few renewals reach it, and boxes stay short where the search
@@ -436,6 +480,8 @@ void EventSearch::rebuild(const std::vector<Body>& bodies) {
     wild_.clear();
     wild_at_.assign(n, none);
     stale_.clear();
+    turned_.clear();
+    turned_flag_.assign(n, 0);
     restarting_.assign(n, 0);
     seen_body_.assign(n, 0);
     seen_static_.assign(statics_->size(), 0);
@@ -555,6 +601,11 @@ bool EventSearch::fires(Record& rec, float span, const std::vector<Body>& bodies
         }
         const Body& b = bodies[rec.i];
         const StaticBody& s = (*statics_)[rec.other];
+        if (!known && slow(b.vel)) {
+            rec.vi = vi;
+            rec.known = Known::dead;
+            return false;
+        }
         // can_reach, on the radii kept of both shapes.
         if (!reaches(len(b.vel), span, len(b.pos - s.pos), paths_.radius(rec.i),
                      index_->radius(rec.other))) {
@@ -579,8 +630,15 @@ bool EventSearch::fires(Record& rec, float span, const std::vector<Body>& bodies
     }
     const Body& a = bodies[rec.i];
     const Body& b = bodies[rec.other];
+    const Vec u = a.vel - b.vel;
+    if (!known && slow(u)) {
+        rec.vi = vi;
+        rec.vj = vj;
+        rec.known = Known::dead;
+        return false;
+    }
     // can_meet, on the radii kept of both shapes.
-    if (!reaches(len(a.vel - b.vel), span, len(a.pos - b.pos), paths_.radius(rec.i),
+    if (!reaches(len(u), span, len(a.pos - b.pos), paths_.radius(rec.i),
                  paths_.radius(rec.other))) {
         return false;
     }
@@ -589,7 +647,7 @@ bool EventSearch::fires(Record& rec, float span, const std::vector<Body>& bodies
         const std::optional<PairHit> hit = sweep_pair(a, b);
         rec.vi = vi;
         rec.vj = vj;
-        if (hit && detail::approaches(a.vel - b.vel, hit->normal)) {
+        if (hit && detail::approaches(u, hit->normal)) {
             rec.known = Known::live;
             rec.hit = Hit{hit->t, hit->normal, {0.0f, 0.0f}};
         } else {

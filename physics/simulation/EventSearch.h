@@ -91,6 +91,7 @@ class EventSearch {
         std::uint64_t searches = 0;
         std::uint64_t rebuilds = 0;       // searches that started every body afresh
         std::uint64_t restarted = 0;      // bodies started afresh as they changed
+        std::uint64_t turned = 0;         // changed bodies kept on their paths for a pass
         std::uint64_t renewed = 0;        // windows renewed
         std::uint64_t static_sweeps = 0;  // sweep of a body against a static body
         std::uint64_t pair_sweeps = 0;    // sweep_pair
@@ -171,6 +172,11 @@ class EventSearch {
     std::uint32_t stamp_ = 0;   // stamps candidates while pairing
     std::vector<std::uint32_t> seen_static_, seen_body_;
     std::vector<std::uint32_t> restart_;
+    // The bodies turned since the last start, which the next search that looks
+    // ahead starts afresh, and when they turned.
+    std::vector<std::uint32_t> turned_;
+    std::vector<std::uint8_t> turned_flag_;
+    double turned_at_ = 0;
     std::vector<std::uint8_t> restarting_;
     std::vector<BodyPaths::Start> starts_;
     std::vector<std::uint8_t> holds_;

@@ -34,30 +34,8 @@ namespace physics2d::bounds {
 // and if the path leaves one band before it enters the other there is no
 // event at all within the horizon.
 
-double drift(const Body& b, double h, double moves) {
-    const auto d = [](float f) { return std::fabs(static_cast<double>(f)); };
-    // Doubled, and a floor for subnormals.
-    return (moves + 2.0) * 0x1p-23 * (d(b.pos.x) + d(b.pos.y) + (d(b.vel.x) + d(b.vel.y)) * h) +
-           1e-30;
-}
 
-PathBox path_box(const Path& p, double room) {
-    return {p.x + p.vx * p.h / 2.0, p.y + p.vy * p.h / 2.0,
-            std::fabs(p.vx) * p.h / 2.0 + p.drift + room,
-            std::fabs(p.vy) * p.h / 2.0 + p.drift + room};
-}
 
-bool tame_path(const Path& p, const PathBox& box, double horizon) {
-    const double h = std::max(p.h, horizon);
-    // The largest magnitude, NaN if any is NaN (fmax would pass it over).
-    double most = 0;
-    for (const double v : {box.cx, box.cy, box.hx, box.hy, p.x, p.y, p.vx * h, p.vy * h, p.ox,
-                           p.oy, p.radius}) {
-        const double a = std::fabs(v);
-        most = a > most || a != a ? a : most;
-    }
-    return tame(most);
-}
 
 // Two boxes' centres c_a, c_b hold the bodies' points at the hit within
 // their half extents, so on an axis the gap G = |c_a - c_b| is at most
@@ -67,17 +45,6 @@ bool tame_path(const Path& p, const PathBox& box, double horizon) {
 // |d| <= G + hx_a + hx_b and far, the relative distance moved, is at most
 // |vx_a| h_a + |vx_b| h_b. Solved for G, the terms split into one extent per
 // body.
-Half pair_extents(const Path& p, const PathBox& box) {
-    const auto axis = [&](double c, double half, double own, double speed) {
-        const double e = half * (1.0 + 2.0 * place_margin + sweep_margin) +
-                         own * (1.0 + relative_margin) + p.radius * sweep_margin +
-                         2.0 * place_margin * std::fabs(c) +
-                         (2.0 * place_margin + sweep_margin) * speed * p.h + absolute_margin / 2.0;
-        return e / (1.0 - sweep_margin) * (1.0 + 1e-9);
-    };
-    return {axis(box.cx, box.hx, p.ox, std::fabs(p.vx)),
-            axis(box.cy, box.hy, p.oy, std::fabs(p.vy))};
-}
 
 bool pairs_may_meet(const PathBox& a, const Half& ea, const PathBox& b, const Half& eb) {
     return std::fabs(a.cx - b.cx) <= ea.x + eb.x && std::fabs(a.cy - b.cy) <= ea.y + eb.y;

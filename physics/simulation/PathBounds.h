@@ -5,6 +5,8 @@
 // in PathBounds.cpp.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "physics/Physics2D.h"
@@ -29,7 +31,12 @@ struct Path {
 
 // How far move() may stray from the exact straight path of b within a
 // horizon h, over up to `moves` float moves.
-double drift(const Body& b, double h, double moves);
+inline double drift(const Body& b, double h, double moves) {
+    const auto d = [](float f) { return std::fabs(static_cast<double>(f)); };
+    // Doubled, and a floor for subnormals.
+    return (moves + 2.0) * 0x1p-23 * (d(b.pos.x) + d(b.pos.y) + (d(b.vel.x) + d(b.vel.y)) * h) +
+           1e-30;
+}
 
 // A box: centre and half extents.
 struct PathBox {
@@ -38,20 +45,45 @@ struct PathBox {
 
 // The box of the centre's path over the horizon, strayed by the drift, with
 // room added on every side.
-PathBox path_box(const Path& p, double room);
+inline PathBox path_box(const Path& p, double room) {
+    return {p.x + p.vx * p.h / 2.0, p.y + p.vy * p.h / 2.0,
+            std::fabs(p.vx) * p.h / 2.0 + p.drift + room,
+            std::fabs(p.vy) * p.h / 2.0 + p.drift + room};
+}
 
 // Whether every number of the path and its box stays within tame_limit (so
 // no NaN or infinity), and so does the distance that the body's velocity
 // covers in `horizon`, the time that searches look at (a short window must
 // not tame a velocity whose squares overflow in the sweeps): otherwise the
 // body is paired with everything and its pairs are always tested.
-bool tame_path(const Path& p, const PathBox& box, double horizon);
+inline bool tame_path(const Path& p, const PathBox& box, double horizon) {
+    const double h = std::max(p.h, horizon);
+    // All at once, without a branch each (a NaN fails its own test).
+    return static_cast<bool>(
+        static_cast<int>(tame(box.cx)) & static_cast<int>(tame(box.cy)) &
+        static_cast<int>(tame(box.hx)) & static_cast<int>(tame(box.hy)) &
+        static_cast<int>(tame(p.x)) & static_cast<int>(tame(p.y)) &
+        static_cast<int>(tame(p.vx * h)) & static_cast<int>(tame(p.vy * h)) &
+        static_cast<int>(tame(p.ox)) & static_cast<int>(tame(p.oy)) &
+        static_cast<int>(tame(p.radius)));
+}
 
 // Half extents about the path box's centre of the box that two bodies'
 // boxes must both meet for a sweep of the pair to hit within their
 // horizons: pairs_may_meet(a, b) is false when the boxes of a and b are
 // apart by more than the sum of theirs on either axis.
-Half pair_extents(const Path& p, const PathBox& box);
+// (The argument is in PathBounds.cpp.)
+inline Half pair_extents(const Path& p, const PathBox& box) {
+    const auto axis = [&](double c, double half, double own, double speed) {
+        const double e = half * (1.0 + 2.0 * place_margin + sweep_margin) +
+                         own * (1.0 + relative_margin) + p.radius * sweep_margin +
+                         2.0 * place_margin * std::fabs(c) +
+                         (2.0 * place_margin + sweep_margin) * speed * p.h + absolute_margin / 2.0;
+        return e / (1.0 - sweep_margin) * (1.0 + 1e-9);
+    };
+    return {axis(box.cx, box.hx, p.ox, std::fabs(p.vx)),
+            axis(box.cy, box.hy, p.oy, std::fabs(p.vy))};
+}
 bool pairs_may_meet(const PathBox& a, const Half& ea, const PathBox& b, const Half& eb);
 
 // Whether a body of the path box and own half extents can hit, within its

@@ -290,7 +290,7 @@ std::vector<Body> update_list(float dt, float g, const std::vector<StaticBody>& 
     auto out = update_with(search, pushes, dt, g, statics, bodies, buffers.evs);
     if (std::getenv("PHYS_COUNTS")) {
         const auto& c = buffers.search.counts();
-        std::fprintf(stderr, "searches %lu rebuilds %lu restarted %lu renewed %lu ssweeps %lu psweeps %lu tested %lu\n", c.searches, c.rebuilds, c.restarted, c.renewed, c.static_sweeps, c.pair_sweeps, c.tested);
+        std::fprintf(stderr, "searches %lu rebuilds %lu restarted %lu turned %lu renewed %lu ssweeps %lu psweeps %lu tested %lu\n", c.searches, c.rebuilds, c.restarted, c.turned, c.renewed, c.static_sweeps, c.pair_sweeps, c.tested);
         std::fprintf(stderr, "  %s\n", buffers.search.debug_sizes().c_str());
     }
     return out;
