@@ -128,23 +128,22 @@ bool BodyPaths::turn(std::size_t i, const Body& b, double now, double until) {
     if (wild_[i] != 0 || !same_shape(start_[i].shape, b.shape)) {
         return false;
     }
+    // holds() of the path that start() would give b until `until`, axis by
+    // axis (a NaN fails every comparison).
     const double h = until - now;
-    const bounds::Path p{static_cast<double>(b.pos.x),
-                         static_cast<double>(b.pos.y),
-                         static_cast<double>(b.vel.x),
-                         static_cast<double>(b.vel.y),
-                         bounds::drift(b, h, static_cast<double>(max_moves)),
-                         h,
-                         shape_[i].x,
-                         shape_[i].y,
-                         static_cast<double>(radius_[i])};
-    Start s{bounds::path_box(p, 0.0), {bounds::never, bounds::never}, false};
-    s.tame = bounds::tame_path(p, s.box, h);
-    if (!s.tame) {
-        return false;
-    }
-    s.ext = bounds::pair_extents(p, s.box);
-    if (!holds(i, s)) {
+    const double drift = bounds::drift(b, h, static_cast<double>(max_moves));
+    const double radius = static_cast<double>(radius_[i]);
+    const auto fits = [&](float p, float v, double own, double c, double half, double ext) {
+        const double centre = static_cast<double>(p) + static_cast<double>(v) * h / 2.0;
+        const double reach = std::fabs(static_cast<double>(v)) * h / 2.0 + drift;
+        const double e = bounds::pair_extent(centre, reach, own, std::fabs(static_cast<double>(v)),
+                                             h, radius);
+        return bounds::tame(centre) && inside(centre, reach + own, c, half + own) &&
+               inside(centre, e, c, ext);
+    };
+    const bounds::PathBox& box = box_[i];
+    if (!fits(b.pos.x, b.vel.x, shape_[i].x, box.cx, box.hx, ext_[i].x) ||
+        !fits(b.pos.y, b.vel.y, shape_[i].y, box.cy, box.hy, ext_[i].y)) {
         return false;
     }
     if (!same(i, b)) {

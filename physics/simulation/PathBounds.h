@@ -72,17 +72,20 @@ inline bool tame_path(const Path& p, const PathBox& box, double horizon) {
 // boxes must both meet for a sweep of the pair to hit within their
 // horizons: pairs_may_meet(a, b) is false when the boxes of a and b are
 // apart by more than the sum of theirs on either axis.
-// (The argument is in PathBounds.cpp.)
+// One axis of pair_extents: a box of centre c and half extent `half` about
+// the path of a body of own half extent `own` and bounding radius `radius`,
+// moving at `speed` for h. (The argument is in PathBounds.cpp.)
+inline double pair_extent(double c, double half, double own, double speed, double h,
+                          double radius) {
+    const double e = half * (1.0 + 2.0 * place_margin + sweep_margin) +
+                     own * (1.0 + relative_margin) + radius * sweep_margin +
+                     2.0 * place_margin * std::fabs(c) +
+                     (2.0 * place_margin + sweep_margin) * speed * h + absolute_margin / 2.0;
+    return e / (1.0 - sweep_margin) * (1.0 + 1e-9);
+}
 inline Half pair_extents(const Path& p, const PathBox& box) {
-    const auto axis = [&](double c, double half, double own, double speed) {
-        const double e = half * (1.0 + 2.0 * place_margin + sweep_margin) +
-                         own * (1.0 + relative_margin) + p.radius * sweep_margin +
-                         2.0 * place_margin * std::fabs(c) +
-                         (2.0 * place_margin + sweep_margin) * speed * p.h + absolute_margin / 2.0;
-        return e / (1.0 - sweep_margin) * (1.0 + 1e-9);
-    };
-    return {axis(box.cx, box.hx, p.ox, std::fabs(p.vx)),
-            axis(box.cy, box.hy, p.oy, std::fabs(p.vy))};
+    return {pair_extent(box.cx, box.hx, p.ox, std::fabs(p.vx), p.h, p.radius),
+            pair_extent(box.cy, box.hy, p.oy, std::fabs(p.vy), p.h, p.radius)};
 }
 bool pairs_may_meet(const PathBox& a, const Half& ea, const PathBox& b, const Half& eb);
 
