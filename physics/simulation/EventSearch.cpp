@@ -104,6 +104,7 @@ void EventSearch::bind(const std::vector<StaticBody>& statics, const StaticIndex
     horizon_end_ = 0;
     ready_ = false;
     compare_all_ = false;
+    fast_ok_ = false;
 }
 
 // ---------------------------------------------------------------------------
@@ -482,6 +483,9 @@ void EventSearch::rebuild(const std::vector<Body>& bodies) {
     stale_.clear();
     turned_.clear();
     turned_flag_.assign(n, 0);
+    dirty_.clear();
+    live_.clear();
+    fast_ok_ = false;
     restarting_.assign(n, 0);
     seen_body_.assign(n, 0);
     seen_static_.assign(statics_->size(), 0);
@@ -560,6 +564,7 @@ void EventSearch::restarted(std::uint32_t i) {
         Record& rec = records_[r];
         rec.retry = 0;
         rec.backoff = 0;
+        dirty_.push_back(r);
         if (rec.bound == always) {
             if (rec.wait != Wait::due) {
                 records_.make_due(r);
@@ -577,11 +582,11 @@ void EventSearch::restarted(std::uint32_t i) {
 }
 
 void EventSearch::renewed(std::uint32_t i) {
-    // The bits stay, so what is known and parked or held stays; the bounds
-    // change with the window.
+    // The bits stay, so what is known and parked stays; the bounds change
+    // with the window.
     records_.for_each_of(i, [&](std::uint32_t r) {
         const Wait w = records_[r].wait;
-        if (w != Wait::parked && w != Wait::held && w != Wait::due) {
+        if (w != Wait::parked && w != Wait::due) {
             rebound(r);
         }
     });
@@ -666,7 +671,11 @@ void EventSearch::test(std::uint32_t r, Pass& pass, const std::vector<Body>& bod
     ++counts_.tested;
     const std::uint32_t vi = paths_.version(rec.i);
     const std::uint32_t vj = rec.with_static ? 0 : paths_.version(rec.other);
-    if (fires(rec, pass.span, bodies, vi, vj)) {
+    const bool fired = fires(rec, pass.span, bodies, vi, vj);
+    if (rec.known == Known::live) {
+        live_next_.push_back(r);  // known on the present bits
+    }
+    if (fired) {
         const Found f{rec.with_static, rec.i, rec.other, rec.hit};
         if (!pass.earliest_only) {
             fired_.push_back(f);
@@ -685,12 +694,10 @@ void EventSearch::test(std::uint32_t r, Pass& pass, const std::vector<Body>& bod
     const bool current =
         rec.known == Known::dead && rec.vi == vi && (rec.with_static || rec.vj == vj);
     if (current) {
-        // Dead: nothing to test until one of its bodies changes, which for a
-        // body that stays where it is takes more than a flight.
+        // Dead between bodies that stay where they are: nothing to test until
+        // one of them changes.
         if (paths_.still(rec.i) && (rec.with_static || paths_.still(rec.other))) {
             records_.park(r);
-        } else {
-            records_.hold(r);
         }
     } else if (pass.earliest_only && rec.stale == 0 && rec.bound != always && rec.bound < now_ &&
                search_ >= rec.retry) {
@@ -728,30 +735,45 @@ Event EventSearch::event_of(const Found& f) const {
 // The searches.
 
 void EventSearch::run(Pass& pass, const std::vector<Body>& bodies) {
-    // Every due record; from the end, as a record taken out of the list
-    // moves the last one into its place.
     late_.clear();
-    for (std::size_t k = records_.due().size(); k-- > 0;) {
-        if (k < records_.due().size()) {
-            test(records_.due()[k], pass, bodies);
+    live_next_.clear();
+    // With nothing flown since a search that tested every due record at a
+    // span at least this one's, the due records are what that search found
+    // them, but for those of the bodies changed since, those put among them
+    // since and the live ones: a dead pair stays dead while its bits stay, and
+    // a reach test that failed fails at any shorter span.
+    const bool fast = fast_ok_ && !(pass.span > scanned_span_);
+    if (fast) {
+        const std::vector<std::uint32_t>* lists[] = {&live_, &dirty_, &records_.fresh()};
+        for (const auto* list : lists) {
+            for (std::size_t k = 0; k < list->size(); ++k) {
+                const std::uint32_t r = (*list)[k];
+                if (records_[r].wait == Wait::due) {
+                    test(r, pass, bodies);
+                }
+            }
         }
+        scanned_span_ = std::min(scanned_span_, pass.span);
+    } else {
+        // From the end, as a record taken out of the list moves the last one
+        // into its place.
+        for (std::size_t k = records_.due().size(); k-- > 0;) {
+            if (k < records_.due().size()) {
+                test(records_.due()[k], pass, bodies);
+            }
+        }
+        scanned_span_ = pass.span;
     }
-
+    dirty_.clear();
+    records_.clear_fresh();
     // Then by bound, renewing the windows that end before the limit.
     taken_.clear();
-    std::size_t guard = 0;
     for (;;) {
-        if (++guard == 2000000) {
-            const std::uint32_t r = records_.queue_empty() ? 0 : records_.queue_top();
-            std::fprintf(stderr, "LOOP now %.17g limit %.17g horizon %.17g top bound %.17g rec %u i %u o %u S %d wait %d stale %d tested %u search %u; window top %u until %.17g\n", now_, pass.limit, horizon_end_, records_.queue_empty() ? -1.0 : records_.top_bound(), r, records_[r].i, records_[r].other, records_[r].with_static, static_cast<int>(records_[r].wait), records_[r].stale, records_[r].tested, search_, windows_.empty() ? 0u : windows_.top(), windows_.empty() ? -1.0 : paths_.until(windows_.top()));
-            std::abort();
-        }
         const double next_bound = records_.queue_empty() ? never : records_.top_bound();
         const double next_end = windows_.empty() ? never : paths_.until(windows_.top());
         if (next_end < pass.limit && next_end <= next_bound) {
             late_.clear();
             renew(windows_.top(), pass.limit, bodies);
-
             for (std::size_t k = 0; k < late_.size(); ++k) {
                 test(late_[k], pass, bodies);
             }
@@ -764,14 +786,18 @@ void EventSearch::run(Pass& pass, const std::vector<Body>& bodies) {
         records_.take_out(r);
         taken_.push_back(r);
         test(r, pass, bodies);
-
     }
     for (const std::uint32_t r : taken_) {
         if (records_[r].wait == Wait::out) {
             records_.wait(r, now_);
         }
     }
-
+    // What the records changed by this search added to the lists is tested
+    // already.
+    dirty_.clear();
+    records_.clear_fresh();
+    live_.swap(live_next_);
+    fast_ok_ = true;
 }
 
 void EventSearch::events(float span, const std::vector<Body>& bodies, std::vector<Event>& out) {
@@ -843,7 +869,7 @@ void EventSearch::advanced(float t, float time_left) {
     // Held pairs are dead on the bits before the flight; parked ones are
     // between bodies that no flight moves.
     paths_.fly(t);
-    records_.release_held(now_);
+    fast_ok_ = false;
 
     if (std::getenv("CMP_ALL")) compare_all_ = true;
 }

@@ -181,6 +181,12 @@ class EventSearch {
     std::vector<BodyPaths::Start> starts_;
     std::vector<std::uint8_t> holds_;
     std::vector<std::uint32_t> cand_, order_, late_, taken_, stale_;
+    // What lets a search test only some of the due records (see run()): the
+    // records of the bodies changed since the last search, and the ones known
+    // live then.
+    bool fast_ok_ = false;
+    float scanned_span_ = 0;
+    std::vector<std::uint32_t> dirty_, live_, live_next_;
     std::vector<Found> fired_;
     std::vector<double> sample_;
 };

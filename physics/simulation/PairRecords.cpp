@@ -13,7 +13,7 @@ void PairRecords::reset(std::size_t bodies) {
     due_.clear();
     queue_.reset(0);
     parked_.assign(bodies, 0);
-    held_.clear();
+    fresh_.clear();
 }
 
 void PairRecords::link(std::uint32_t r, int side, std::uint32_t body) {
@@ -111,7 +111,6 @@ void PairRecords::take_out(std::uint32_t r) {
             count_parked(rec, -1);
             break;
         case Wait::out:
-        case Wait::held:
         case Wait::asleep:
             break;
         case Wait::dropped:
@@ -126,6 +125,7 @@ void PairRecords::make_due(std::uint32_t r) {
     rec.due_at = static_cast<std::uint32_t>(due_.size());
     due_.push_back(r);
     rec.wait = Wait::due;
+    fresh_.push_back(r);
 }
 
 void PairRecords::wait(std::uint32_t r, double now) {
@@ -153,21 +153,6 @@ void PairRecords::park(std::uint32_t r) {
 }  // namespace physics2d
 
 namespace physics2d {
-
-void PairRecords::hold(std::uint32_t r) {
-    take_out(r);
-    recs_[r].wait = Wait::held;
-    held_.push_back(r);
-}
-
-void PairRecords::release_held(double now) {
-    for (const std::uint32_t r : held_) {
-        if (recs_[r].wait == Wait::held) {
-            wait(r, now);
-        }
-    }
-    held_.clear();
-}
 
 }  // namespace physics2d
 

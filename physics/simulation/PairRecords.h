@@ -3,10 +3,9 @@
 // the span-free part of its exact tests (known while both bodies keep the
 // versions it was found for), a lower bound on the time of its next event,
 // and where it waits until that time: due (the bound has passed: tested by
-// every search), queued by bound, parked (dead between bodies that do not
-// move: nothing to test until one of them changes), held (dead: nothing to
-// test until the next flight or a change of one of its bodies) or asleep (no
-// event within the bodies' windows).
+// the searches), queued by bound, parked (dead between bodies that do not
+// move: nothing to test until one of them changes) or asleep (no event
+// within the bodies' windows).
 #pragma once
 
 #include <cstddef>
@@ -23,7 +22,7 @@ class PairRecords {
     static constexpr std::uint32_t none = 0xFFFFFFFFu;
 
     enum class Known : std::uint8_t { no, dead, live };
-    enum class Wait : std::uint8_t { out, due, queued, parked, held, asleep, dropped };
+    enum class Wait : std::uint8_t { out, due, queued, parked, asleep, dropped };
 
     struct Record {
         std::uint32_t i;      // the body, or the first of two
@@ -74,17 +73,18 @@ class PairRecords {
     void take_out(std::uint32_t r);
     // Puts r among the due records whatever its bound.
     void make_due(std::uint32_t r);
-    // A due record parked, or held until release_held().
+    // A due record parked.
     void park(std::uint32_t r);
-    void hold(std::uint32_t r);
-    // Every held record due again.
-    void release_held(double now);
     // How many records of body b are parked.
     std::uint32_t parked(std::uint32_t b) const { return parked_[b]; }
 
     // The due records, in no order. Taking one out moves the last into its
     // place, so a walk that takes records out goes from the end.
     const std::vector<std::uint32_t>& due() const { return due_; }
+    // The records put among the due ones since clear_fresh(), repeats
+    // allowed; some may have left since.
+    const std::vector<std::uint32_t>& fresh() const { return fresh_; }
+    void clear_fresh() { fresh_.clear(); }
 
     bool queue_empty() const { return queue_.empty(); }
     std::uint32_t queue_top() const { return queue_.top(); }
@@ -109,7 +109,7 @@ class PairRecords {
     std::vector<std::uint32_t> due_;
     IndexedHeap<ByBound> queue_;
     std::vector<std::uint32_t> parked_;
-    std::vector<std::uint32_t> held_;  // may name records no longer held
+    std::vector<std::uint32_t> fresh_;
 };
 
 }  // namespace physics2d
