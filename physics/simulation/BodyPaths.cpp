@@ -45,20 +45,15 @@ void BodyPaths::reset(std::size_t n) {
     start_.resize(n);
     t0_.assign(n, 0.0);
     flight0_.assign(n, 0);
-    version_.assign(n, 0);
-    moving_.assign(n, 0);
     vel_.assign(n, Vec{0.0f, 0.0f});
     sync_.assign(n, Vec{0.0f, 0.0f});
-    synced_.assign(n, 0);
+    hot_.assign(n, Hot{0, 0, 0.0f, 0, 1, 0});
     until_.assign(n, 0.0);
     drift_.assign(n, 0.0);
     box_.resize(n);
     ext_.resize(n);
     own_.resize(n);
     shape_.resize(n);
-    wild_.assign(n, 1);
-    reachless_.assign(n, 0);
-    radius_.assign(n, 0.0f);
     flight_.clear();
     flights_ = 0;
 }
@@ -69,22 +64,22 @@ void BodyPaths::fly(float t) {
 }
 
 void BodyPaths::sync(std::size_t i) {
-    if (moving_[i] != 0) {
+    if (hot_[i].moving != 0) {
         const Vec v = vel_[i];
         Vec p = sync_[i];
-        for (std::uint32_t k = synced_[i]; k < flights_; ++k) {
+        for (std::uint32_t k = hot_[i].synced; k < flights_; ++k) {
             p = moved(flight_[k], p, v);  // the very moves of the caller
         }
         if (std::bit_cast<std::uint64_t>(p) != std::bit_cast<std::uint64_t>(sync_[i])) {
             sync_[i] = p;
-            ++version_[i];
+            ++hot_[i].version;
         }
     }
-    synced_[i] = flights_;
+    hot_[i].synced = flights_;
 }
 
 bool BodyPaths::same(std::size_t i, const Body& b) {
-    if (synced_[i] != flights_) {
+    if (hot_[i].synced != flights_) {
         sync(i);
     }
     const Vec p = sync_[i];
@@ -98,21 +93,21 @@ bool BodyPaths::same(std::size_t i, const Body& b) {
 BodyPaths::Start BodyPaths::start(std::size_t i, const Body& b, double now, double until,
                                   double horizon) {
     if (!same(i, b)) {
-        ++version_[i];
+        ++hot_[i].version;
     }
     start_[i] = b;
     t0_[i] = now;
     flight0_[i] = flights_;
-    moving_[i] = flights_move(b.pos, b.vel) ? 1 : 0;
+    hot_[i].moving = flights_move(b.pos, b.vel) ? 1 : 0;
     vel_[i] = b.vel;
     sync_[i] = b.pos;
-    synced_[i] = flights_;
+    hot_[i].synced = flights_;
     until_[i] = until;
     drift_[i] = bounds::drift(b, until - now, static_cast<double>(max_moves));
     shape_[i] = bounds::body_half_extents(b.shape);
-    radius_[i] = bound_radius(b.shape);
-    reachless_[i] = std::isnan(b.pos.x) || std::isnan(b.pos.y) || std::isnan(b.vel.x) ||
-                            std::isnan(b.vel.y) || std::isnan(radius_[i])
+    hot_[i].radius = bound_radius(b.shape);
+    hot_[i].reachless = std::isnan(b.pos.x) || std::isnan(b.pos.y) || std::isnan(b.vel.x) ||
+                            std::isnan(b.vel.y) || std::isnan(hot_[i].radius)
                         ? 1
                         : 0;
     const bounds::Path p = path(i, now);
@@ -125,14 +120,14 @@ BodyPaths::Start BodyPaths::start(std::size_t i, const Body& b, double now, doub
 }
 
 bool BodyPaths::turn(std::size_t i, const Body& b, double now, double until) {
-    if (wild_[i] != 0 || !same_shape(start_[i].shape, b.shape)) {
+    if (hot_[i].wild != 0 || !same_shape(start_[i].shape, b.shape)) {
         return false;
     }
     // holds() of the path that start() would give b until `until`, axis by
     // axis (a NaN fails every comparison).
     const double h = until - now;
     const double drift = bounds::drift(b, h, static_cast<double>(max_moves));
-    const double radius = static_cast<double>(radius_[i]);
+    const double radius = static_cast<double>(hot_[i].radius);
     const auto fits = [&](float p, float v, double own, double c, double half, double ext) {
         const double centre = static_cast<double>(p) + static_cast<double>(v) * h / 2.0;
         const double reach = std::fabs(static_cast<double>(v)) * h / 2.0 + drift;
@@ -147,19 +142,19 @@ bool BodyPaths::turn(std::size_t i, const Body& b, double now, double until) {
         return false;
     }
     if (!same(i, b)) {
-        ++version_[i];
+        ++hot_[i].version;
     }
-    moving_[i] = flights_move(b.pos, b.vel) ? 1 : 0;
+    hot_[i].moving = flights_move(b.pos, b.vel) ? 1 : 0;
     vel_[i] = b.vel;
     sync_[i] = b.pos;
-    synced_[i] = flights_;
+    hot_[i].synced = flights_;
     return true;
 }
 
 bool BodyPaths::holds(std::size_t i, const Start& s) const {
     const bounds::Half own = shape_[i];
     const bounds::PathBox& b = box_[i];
-    return wild_[i] == 0 && s.tame && own.x == own_[i].x && own.y == own_[i].y &&
+    return hot_[i].wild == 0 && s.tame && own.x == own_[i].x && own.y == own_[i].y &&
            inside(s.box.cx, s.box.hx + own.x, b.cx, b.hx + own.x) &&
            inside(s.box.cy, s.box.hy + own.y, b.cy, b.hy + own.y) &&
            inside(s.box.cx, s.ext.x, b.cx, ext_[i].x) && inside(s.box.cy, s.ext.y, b.cy, ext_[i].y);
@@ -167,7 +162,7 @@ bool BodyPaths::holds(std::size_t i, const Start& s) const {
 
 void BodyPaths::keep(std::size_t i, const Start& s, double now, double room_share) {
     own_[i] = shape_[i];
-    wild_[i] = 1;
+    hot_[i].wild = 1;
     if (!s.tame) {
         return;
     }
@@ -176,7 +171,7 @@ void BodyPaths::keep(std::size_t i, const Start& s, double now, double room_shar
     box_[i] = bounds::path_box(p, room);
     if (bounds::tame_path(p, box_[i], 0.0)) {
         ext_[i] = bounds::pair_extents(p, box_[i]);
-        wild_[i] = 0;
+        hot_[i].wild = 0;
     }
 }
 

@@ -77,26 +77,26 @@ class BodyPaths {
                 until_[i] - now,
                 shape_[i].x,
                 shape_[i].y,
-                static_cast<double>(radius_[i])};
+                static_cast<double>(hot_[i].radius)};
     }
 
     // Changes whenever the body's bits change: with a start that changes
     // them, or with the flights since it was last asked for.
     std::uint32_t version(std::size_t i) {
-        if (synced_[i] != flights_) {
+        if (hot_[i].synced != flights_) {
             sync(i);
         }
-        return version_[i];
+        return hot_[i].version;
     }
     double until(std::size_t i) const { return until_[i]; }
-    bool worn(std::size_t i) const { return moving_[i] != 0 && flights_ - flight0_[i] > max_moves; }
+    bool worn(std::size_t i) const { return hot_[i].moving != 0 && flights_ - flight0_[i] > max_moves; }
     const bounds::PathBox& box(std::size_t i) const { return box_[i]; }
     const bounds::Half& ext(std::size_t i) const { return ext_[i]; }
-    bool wild(std::size_t i) const { return wild_[i] != 0; }
+    bool wild(std::size_t i) const { return hot_[i].wild != 0; }
     // Whether a NaN in the body's position, velocity or size fails every reach
     // test of its pairs, whatever the other body and the span: it has no
     // event while its bits stay.
-    bool reachless(std::size_t i) const { return reachless_[i] != 0; }
+    bool reachless(std::size_t i) const { return hot_[i].reachless != 0; }
     // The window of body i never ends (a body whose pairs are always tested
     // has nothing to renew).
     void endless(std::size_t i) { until_[i] = bounds::never; }
@@ -104,10 +104,10 @@ class BodyPaths {
     // The half extents of the box about the body's shape.
     const bounds::Half& own(std::size_t i) const { return shape_[i]; }
     // The bounding radius as the reach test has it.
-    float radius(std::size_t i) const { return radius_[i]; }
+    float radius(std::size_t i) const { return hot_[i].radius; }
     // Whether no flight changes the body's bits: a pair of such bodies found
     // dead can wait until one of them is started afresh.
-    bool still(std::size_t i) const { return moving_[i] == 0; }
+    bool still(std::size_t i) const { return hot_[i].moving == 0; }
 
    private:
     // Moves the position by the flights not yet applied to it.
@@ -118,21 +118,28 @@ class BodyPaths {
     std::vector<double> t0_;
     std::vector<std::uint32_t> flight0_;
     // The bits now: the velocity, and the position moved by the flights
-    // before `synced_`.
+    // before `synced`.
     std::vector<Vec> vel_;
     std::vector<Vec> sync_;
-    std::vector<std::uint32_t> synced_;
-    std::vector<std::uint32_t> version_;
-    std::vector<std::uint8_t> moving_;
+    // What a search reads of a body most often, together: the flights applied
+    // to `sync_` so far, the version, the bounding radius, and whether flights
+    // move it, it is wild, it is reachless.
+    struct Hot {
+        std::uint32_t synced;
+        std::uint32_t version;
+        float radius;
+        std::uint8_t moving;
+        std::uint8_t wild;
+        std::uint8_t reachless;
+    };
+    std::vector<Hot> hot_;
     std::vector<double> until_;
     std::vector<double> drift_;
     std::vector<bounds::PathBox> box_;
     std::vector<bounds::Half> ext_;
     std::vector<bounds::Half> own_;    // the own half extents the box was made for
     std::vector<bounds::Half> shape_;  // the own half extents now
-    std::vector<std::uint8_t> wild_;
-    std::vector<std::uint8_t> reachless_;
-    std::vector<float> radius_;
+
     std::vector<float> flight_;  // the time of every flight so far
     std::uint32_t flights_ = 0;
 };

@@ -8,6 +8,7 @@ namespace physics2d {
 
 void PairRecords::reset(std::size_t bodies) {
     recs_.clear();
+    links_.clear();
     free_.clear();
     head_.assign(bodies, none);
     due_.clear();
@@ -17,28 +18,28 @@ void PairRecords::reset(std::size_t bodies) {
 }
 
 void PairRecords::link(std::uint32_t r, int side, std::uint32_t body) {
-    Record& rec = recs_[r];
+    Links& l = links_[r];
     const std::uint32_t me = r << 1 | static_cast<std::uint32_t>(side);
     const std::uint32_t first = head_[body];
-    rec.prev[side] = none;
-    rec.next[side] = first;
+    l.prev[side] = none;
+    l.next[side] = first;
     if (first != none) {
-        recs_[first >> 1].prev[first & 1] = me;
+        links_[first >> 1].prev[first & 1] = me;
     }
     head_[body] = me;
 }
 
 void PairRecords::unlink(std::uint32_t r, int side, std::uint32_t body) {
-    const Record& rec = recs_[r];
-    const std::uint32_t p = rec.prev[side];
-    const std::uint32_t n = rec.next[side];
+    const Links& l = links_[r];
+    const std::uint32_t p = l.prev[side];
+    const std::uint32_t n = l.next[side];
     if (p != none) {
-        recs_[p >> 1].next[p & 1] = n;
+        links_[p >> 1].next[p & 1] = n;
     } else {
         head_[body] = n;
     }
     if (n != none) {
-        recs_[n >> 1].prev[n & 1] = p;
+        links_[n >> 1].prev[n & 1] = p;
     }
 }
 
@@ -47,6 +48,7 @@ std::uint32_t PairRecords::add(std::uint32_t i, std::uint32_t other, bool with_s
     if (free_.empty()) {
         r = static_cast<std::uint32_t>(recs_.size());
         recs_.emplace_back();
+        links_.emplace_back();
         queue_.grow(recs_.size());
     } else {
         r = free_.back();

@@ -24,25 +24,24 @@ class PairRecords {
     enum class Known : std::uint8_t { no, dead, live };
     enum class Wait : std::uint8_t { out, due, queued, parked, asleep, dropped };
 
-    struct Record {
-        std::uint32_t i;      // the body, or the first of two
-        std::uint32_t other;  // the static body, or the second body (> i)
+    // What a test reads first, then the rest; one cache line in all (the
+    // links of the lists of a body's records are kept apart).
+    struct alignas(64) Record {
+        std::uint32_t tested;  // the search that tested it last
+        std::uint32_t i;       // the body, or the first of two
+        std::uint32_t other;   // the static body, or the second body (> i)
+        std::uint32_t vi, vj;  // the bodies' versions that `known` is for
         bool with_static;
         Known known;
         Wait wait;
-        std::uint32_t vi, vj;  // the bodies' versions that `known` is for
-        std::uint32_t tested;  // the search that tested it last
-        std::uint32_t due_at;  // its place in the due list
+        std::uint8_t stale;  // the bound is from before a body's change
+        Hit hit;             // a pair's event has only a time and a normal
+        std::uint8_t backoff;
         // A due record's bound is found again from the search `retry` on,
         // later each time it stays due.
         std::uint32_t retry;
-        std::uint8_t backoff;
-        std::uint8_t stale;  // the bound is from before a body's change
+        std::uint32_t due_at;  // its place in the due list
         double bound;
-        Hit hit;  // a pair's event has only a time and a normal
-        // Links in the lists of its bodies' records: side 0 in body i's,
-        // side 1 in the second body's.
-        std::uint32_t next[2], prev[2];
     };
 
     // No records, for bodies 0 .. bodies - 1. Keeps its memory.
@@ -61,7 +60,7 @@ class PairRecords {
     void for_each_of(std::uint32_t b, F f) {
         for (std::uint32_t link = head_[b]; link != none;) {
             const std::uint32_t r = link >> 1;
-            link = recs_[r].next[link & 1];
+            link = links_[r].next[link & 1];
             f(r);
         }
     }
@@ -103,7 +102,14 @@ class PairRecords {
     void unlink(std::uint32_t r, int side, std::uint32_t body);
     void count_parked(const Record& rec, int by);
 
+    // Links in the lists of a record's bodies: side 0 in body i's, side 1 in
+    // the second body's.
+    struct Links {
+        std::uint32_t next[2], prev[2];
+    };
+
     std::vector<Record> recs_;
+    std::vector<Links> links_;
     std::vector<std::uint32_t> free_;
     std::vector<std::uint32_t> head_;
     std::vector<std::uint32_t> due_;
