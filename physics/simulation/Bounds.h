@@ -2,10 +2,7 @@
 // the broad phases that skip the pairs which cannot pass an exact float test.
 #pragma once
 
-#include <algorithm>
 #include <cmath>
-#include <cstddef>
-#include <vector>
 
 #include "physics/Physics2D.h"
 
@@ -33,17 +30,6 @@ inline constexpr double place_margin = 1e-6;
 inline double grown(double reach) { return reach * (1.0 + relative_margin) + absolute_margin; }
 
 inline bool tame(double v) { return std::fabs(v) <= tame_limit; }  // false for NaN
-
-// The typical size of a sample of objects, for choosing cell sizes (no
-// result depends on it): its median, 0 for an empty sample. Reorders it.
-inline double median(std::vector<double>& sample) {
-    if (sample.empty()) {
-        return 0;
-    }
-    const auto mid = sample.begin() + static_cast<std::ptrdiff_t>(sample.size() / 2);
-    std::nth_element(sample.begin(), mid, sample.end());
-    return *mid;
-}
 
 struct Half {
     double x;

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <cstdio>
-#include <cstdlib>
 
 #include "physics/collision/Reach.h"
 #include "physics/collision/Sweep.h"
@@ -42,13 +40,6 @@ constexpr double window_radii = 4.0;
 // turns of a resting body, whose contacts change its velocity pass after
 // pass, so that it keeps its pairs. Nothing but speed depends on it.
 constexpr double room_share = 0.02;
-
-// How far a body may turn within its tube and keep its pairs and bounds: a
-// share of its speed, or enough to widen the tube by a share of its size over
-// its window. Nothing but speed depends on them.
-double tune(const char* name, double d) { const char* e = std::getenv(name); return e ? std::atof(e) : d; }
-const double turn_share = tune("T_SHARE", 0.25);
-const double turn_size = tune("T_SIZE", 0.05);
 
 // The time that a search may look at: the time left in the step (or the
 // span, if longer) and one moment more, widened for the rounding of the
@@ -871,51 +862,7 @@ void EventSearch::advanced(float t, float time_left) {
     paths_.fly(t);
     fast_ok_ = false;
 
-    if (std::getenv("CMP_ALL")) compare_all_ = true;
 }
 
 }  // namespace physics2d
 
-namespace physics2d {
-std::string EventSearch::debug_pair(std::uint32_t i, std::uint32_t j) {
-    std::string out;
-    char buf[512];
-    if (!ready_ || i >= paths_.size()) return "not ready";
-    for (std::uint32_t b : {i, j}) {
-        const auto& bx = paths_.box(b);
-        const auto& e = paths_.ext(b);
-        std::snprintf(buf, sizeof buf, "body %u: wild %d until %.9g now %.9g box (%.9g,%.9g ± %.9g,%.9g) ext (%.9g,%.9g) ver %u still %d\n", b, paths_.wild(b), paths_.until(b), now_, bx.cx, bx.cy, bx.hx, bx.hy, e.x, e.y, paths_.version(b), paths_.still(b));
-        out += buf;
-    }
-    std::snprintf(buf, sizeof buf, "windows top %u until %.9g; in heap 18: %d 19: %d\n", windows_.empty() ? 0u : windows_.top(), windows_.empty() ? -1.0 : paths_.until(windows_.top()), windows_.contains(i), windows_.contains(j));
-    out += buf;
-    bool found = false;
-    records_.for_each_of(i, [&](std::uint32_t r) {
-        const auto& rec = records_[r];
-        if (!rec.with_static && (rec.other == j || rec.i == j)) {
-            found = true;
-            std::snprintf(buf, sizeof buf, "record %u: wait %d known %d bound %.17g tested %u (search %u) vi %u vj %u\n", r, static_cast<int>(rec.wait), static_cast<int>(rec.known), rec.bound, rec.tested, search_, rec.vi, rec.vj);
-            out += buf;
-        }
-    });
-    if (!found) out += "no record\n";
-    const Path a = paths_.path(i, now_), b = paths_.path(j, now_);
-    for (const Path* q : {&a, &b}) {
-        std::snprintf(buf, sizeof buf, "path x %.9g y %.9g v %.9g %.9g drift %.3g h %.9g o %.9g %.9g r %.9g\n", q->x, q->y, q->vx, q->vy, q->drift, q->h, q->ox, q->oy, q->radius);
-        out += buf;
-    }
-    std::snprintf(buf, sizeof buf, "pair_bound now: %.17g\n", pair_bound(now_, a, b));
-    out += buf;
-    return out;
-}
-}
-
-namespace physics2d {
-std::string EventSearch::debug_sizes() const {
-    char buf[200];
-    std::size_t wild = 0;
-    for (std::size_t i = 0; i < paths_.size(); ++i) wild += paths_.wild(i) ? 1u : 0u;
-    std::snprintf(buf, sizeof buf, "records %zu due %zu wild %zu stale %zu", records_.live_count(), records_.due().size(), wild, stale_.size());
-    return buf;
-}
-}

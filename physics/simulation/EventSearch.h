@@ -7,7 +7,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <string>
 #include <vector>
 
 #include "physics/Physics2D.h"
@@ -98,8 +97,6 @@ class EventSearch {
         std::uint64_t tested = 0;         // pairs tested, known or not
     };
     const Counts& counts() const { return counts_; }
-    std::string debug_pair(std::uint32_t i, std::uint32_t j);
-    std::string debug_sizes() const;
 
    private:
     using Record = PairRecords::Record;

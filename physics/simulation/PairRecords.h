@@ -53,7 +53,6 @@ class PairRecords {
 
     Record& operator[](std::uint32_t r) { return recs_[r]; }
     const Record& operator[](std::uint32_t r) const { return recs_[r]; }
-    std::size_t live_count() const { return recs_.size() - free_.size(); }
 
     // f(r) for every record of body b; f may drop r.
     template <class F>

@@ -1,8 +1,6 @@
 #include "physics/simulation/UpdateStep.h"
 
 #include <bit>
-#include <cstdio>
-#include <cstdlib>
 #include <cstdint>
 #include <limits>
 #include <variant>
@@ -287,13 +285,7 @@ std::vector<Body> update_list(float dt, float g, const std::vector<StaticBody>& 
     GridSearch search{buffers.search, buffers.separation, buffers.written, true};
     IndexedDepenetration d(statics, buffers.index);
     IndexedPushes pushes{d, buffers.still, buffers.left};
-    auto out = update_with(search, pushes, dt, g, statics, bodies, buffers.evs);
-    if (std::getenv("PHYS_COUNTS")) {
-        const auto& c = buffers.search.counts();
-        std::fprintf(stderr, "searches %lu rebuilds %lu restarted %lu turned %lu renewed %lu ssweeps %lu psweeps %lu tested %lu\n", c.searches, c.rebuilds, c.restarted, c.turned, c.renewed, c.static_sweeps, c.pair_sweeps, c.tested);
-        std::fprintf(stderr, "  %s\n", buffers.search.debug_sizes().c_str());
-    }
-    return out;
+    return update_with(search, pushes, dt, g, statics, bodies, buffers.evs);
 }
 
 std::vector<Body> update_list_all_pairs(float dt, float g, const std::vector<StaticBody>& statics,
