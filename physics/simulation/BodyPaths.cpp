@@ -84,11 +84,9 @@ bool BodyPaths::same(std::size_t i, const Body& b) {
     }
     const Vec p = sync_[i];
     const Vec v = vel_[i];
-    return bits(p.x) == bits(b.pos.x) && bits(p.y) == bits(b.pos.y) &&
-           bits(v.x) == bits(b.vel.x) && bits(v.y) == bits(b.vel.y) &&
-           same_shape(start_[i].shape, b.shape);
+    return bits(p.x) == bits(b.pos.x) && bits(p.y) == bits(b.pos.y) && bits(v.x) == bits(b.vel.x) &&
+           bits(v.y) == bits(b.vel.y) && same_shape(start_[i].shape, b.shape);
 }
-
 
 BodyPaths::Start BodyPaths::start(std::size_t i, const Body& b, double now, double until,
                                   double horizon) {
@@ -103,18 +101,18 @@ BodyPaths::Start BodyPaths::start(std::size_t i, const Body& b, double now, doub
     sync_[i] = b.pos;
     hot_[i].synced = flights_;
     until_[i] = until;
-    drift_[i] = bounds::drift(b, until - now, static_cast<double>(max_moves));
-    shape_[i] = bounds::body_half_extents(b.shape);
+    drift_[i] = paths::drift(b, until - now, static_cast<double>(max_moves));
+    shape_[i] = boxes::body_half_extents(b.shape);
     hot_[i].radius = bound_radius(b.shape);
     hot_[i].reachless = std::isnan(b.pos.x) || std::isnan(b.pos.y) || std::isnan(b.vel.x) ||
-                            std::isnan(b.vel.y) || std::isnan(hot_[i].radius)
-                        ? 1
-                        : 0;
-    const bounds::Path p = path(i, now);
-    Start s{bounds::path_box(p, 0.0), {bounds::never, bounds::never}, false};
-    s.tame = bounds::tame_path(p, s.box, horizon);
+                                std::isnan(b.vel.y) || std::isnan(hot_[i].radius)
+                            ? 1
+                            : 0;
+    const paths::Path p = path(i, now);
+    Start s{paths::path_box(p, 0.0), {paths::never, paths::never}, false};
+    s.tame = paths::tame_path(p, s.box, horizon);
     if (s.tame) {
-        s.ext = bounds::pair_extents(p, s.box);
+        s.ext = paths::pair_extents(p, s.box);
     }
     return s;
 }
@@ -126,17 +124,17 @@ bool BodyPaths::turn(std::size_t i, const Body& b, double now, double until) {
     // holds() of the path that start() would give b until `until`, axis by
     // axis (a NaN fails every comparison).
     const double h = until - now;
-    const double drift = bounds::drift(b, h, static_cast<double>(max_moves));
+    const double drift = paths::drift(b, h, static_cast<double>(max_moves));
     const double radius = static_cast<double>(hot_[i].radius);
     const auto fits = [&](float p, float v, double own, double c, double half, double ext) {
         const double centre = static_cast<double>(p) + static_cast<double>(v) * h / 2.0;
         const double reach = std::fabs(static_cast<double>(v)) * h / 2.0 + drift;
-        const double e = bounds::pair_extent(centre, reach, own, std::fabs(static_cast<double>(v)),
-                                             h, radius);
-        return bounds::tame(centre) && inside(centre, reach + own, c, half + own) &&
+        const double e =
+            paths::pair_extent(centre, reach, own, std::fabs(static_cast<double>(v)), h, radius);
+        return boxes::tame(centre) && inside(centre, reach + own, c, half + own) &&
                inside(centre, e, c, ext);
     };
-    const bounds::PathBox& box = box_[i];
+    const paths::PathBox& box = box_[i];
     if (!fits(b.pos.x, b.vel.x, shape_[i].x, box.cx, box.hx, ext_[i].x) ||
         !fits(b.pos.y, b.vel.y, shape_[i].y, box.cy, box.hy, ext_[i].y)) {
         return false;
@@ -152,8 +150,8 @@ bool BodyPaths::turn(std::size_t i, const Body& b, double now, double until) {
 }
 
 bool BodyPaths::holds(std::size_t i, const Start& s) const {
-    const bounds::Half own = shape_[i];
-    const bounds::PathBox& b = box_[i];
+    const boxes::Half own = shape_[i];
+    const paths::PathBox& b = box_[i];
     return hot_[i].wild == 0 && s.tame && own.x == own_[i].x && own.y == own_[i].y &&
            inside(s.box.cx, s.box.hx + own.x, b.cx, b.hx + own.x) &&
            inside(s.box.cy, s.box.hy + own.y, b.cy, b.hy + own.y) &&
@@ -166,11 +164,11 @@ void BodyPaths::keep(std::size_t i, const Start& s, double now, double room_shar
     if (!s.tame) {
         return;
     }
-    const bounds::Path p = path(i, now);
+    const paths::Path p = path(i, now);
     const double room = room_share * (std::max(s.box.hx, s.box.hy) + p.radius);
-    box_[i] = bounds::path_box(p, room);
-    if (bounds::tame_path(p, box_[i], 0.0)) {
-        ext_[i] = bounds::pair_extents(p, box_[i]);
+    box_[i] = paths::path_box(p, room);
+    if (paths::tame_path(p, box_[i], 0.0)) {
+        ext_[i] = paths::pair_extents(p, box_[i]);
         hot_[i].wild = 0;
     }
 }

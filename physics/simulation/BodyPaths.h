@@ -21,10 +21,10 @@ class BodyPaths {
     static constexpr std::uint32_t max_moves = 256;
 
     // The box of a start, the extents for pairing it with other bodies, and
-    // whether its numbers are tame (bounds::tame_path).
+    // whether its numbers are tame (paths::tame_path).
     struct Start {
-        bounds::PathBox box;
-        bounds::Half ext;
+        paths::PathBox box;
+        boxes::Half ext;
         bool tame;
     };
 
@@ -33,7 +33,7 @@ class BodyPaths {
     std::size_t size() const { return start_.size(); }
 
     // Starts body i afresh at now with the bits of b, followed until `until`
-    // within a horizon that searches may look at (bounds::tame_path): a new
+    // within a horizon that searches may look at (paths::tame_path): a new
     // drift, and a new version if the bits changed. Gives the box of the
     // path, which the caller checks against the box kept (holds()) and keeps
     // or not (keep()).
@@ -62,7 +62,7 @@ class BodyPaths {
     // Body i's path from now to the end of its window: its position on the
     // exact straight line from its start, from which the float moves stray by
     // at most the drift.
-    bounds::Path path(std::size_t i, double now) const {
+    paths::Path path(std::size_t i, double now) const {
         const Body& b = start_[i];
         const double vx = static_cast<double>(b.vel.x);
         const double vy = static_cast<double>(b.vel.y);
@@ -89,9 +89,11 @@ class BodyPaths {
         return hot_[i].version;
     }
     double until(std::size_t i) const { return until_[i]; }
-    bool worn(std::size_t i) const { return hot_[i].moving != 0 && flights_ - flight0_[i] > max_moves; }
-    const bounds::PathBox& box(std::size_t i) const { return box_[i]; }
-    const bounds::Half& ext(std::size_t i) const { return ext_[i]; }
+    bool worn(std::size_t i) const {
+        return hot_[i].moving != 0 && flights_ - flight0_[i] > max_moves;
+    }
+    const paths::PathBox& box(std::size_t i) const { return box_[i]; }
+    const boxes::Half& ext(std::size_t i) const { return ext_[i]; }
     bool wild(std::size_t i) const { return hot_[i].wild != 0; }
     // Whether a NaN in the body's position, velocity or size fails every reach
     // test of its pairs, whatever the other body and the span: it has no
@@ -99,10 +101,10 @@ class BodyPaths {
     bool reachless(std::size_t i) const { return hot_[i].reachless != 0; }
     // The window of body i never ends (a body whose pairs are always tested
     // has nothing to renew).
-    void endless(std::size_t i) { until_[i] = bounds::never; }
+    void endless(std::size_t i) { until_[i] = paths::never; }
     bool is_box(std::size_t i) const { return std::holds_alternative<Box>(start_[i].shape); }
     // The half extents of the box about the body's shape.
-    const bounds::Half& own(std::size_t i) const { return shape_[i]; }
+    const boxes::Half& own(std::size_t i) const { return shape_[i]; }
     // The bounding radius as the reach test has it.
     float radius(std::size_t i) const { return hot_[i].radius; }
     // Whether no flight changes the body's bits: a pair of such bodies found
@@ -135,10 +137,10 @@ class BodyPaths {
     std::vector<Hot> hot_;
     std::vector<double> until_;
     std::vector<double> drift_;
-    std::vector<bounds::PathBox> box_;
-    std::vector<bounds::Half> ext_;
-    std::vector<bounds::Half> own_;    // the own half extents the box was made for
-    std::vector<bounds::Half> shape_;  // the own half extents now
+    std::vector<paths::PathBox> box_;
+    std::vector<boxes::Half> ext_;
+    std::vector<boxes::Half> own_;    // the own half extents the box was made for
+    std::vector<boxes::Half> shape_;  // the own half extents now
 
     std::vector<float> flight_;  // the time of every flight so far
     std::uint32_t flights_ = 0;

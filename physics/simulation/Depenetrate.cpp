@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "physics/collision/Collision.h"
-#include "physics/simulation/Bounds.h"
+#include "physics/simulation/Boxes.h"
 #include "physics/simulation/Response.h"
 
 namespace physics2d {
@@ -22,7 +22,7 @@ bool push(const StaticBody& s, Body& b) {
 }
 
 // When a push-out can be present at all, for tame values (every coordinate,
-// size and the box around them within bounds::tame_limit, a finite angle:
+// size and the box around them within boxes::tame_limit, a finite angle:
 // anything else is tested against every static body, as NaN passes most of
 // push_out's comparisons):
 //
@@ -52,20 +52,20 @@ bool push(const StaticBody& s, Body& b) {
 //   A box body tests a thinner rotated box wherever the body is.
 //
 // The boxes of the index and of the query add the relative and absolute
-// margins of bounds::grown on both sides and place margins for the
+// margins of boxes::grown on both sides and place margins for the
 // coordinates, far above these roundings.
 //
-// bounds::thick_limit holds that test.
+// boxes::thick_limit holds that test.
 
-bounds::Half own_half(const BodyShape& shape) { return bounds::body_half_extents(shape); }
+boxes::Half own_half(const BodyShape& shape) { return boxes::body_half_extents(shape); }
 
 bool is_box(const BodyShape& shape) { return std::holds_alternative<Box>(shape); }
 
 // The half extent, without place margin, of the box about a body's position
 // within which every static body that can push it has its box.
 double query_reach(const BodyShape& shape) {
-    const bounds::Half h = own_half(shape);
-    return bounds::grown(is_box(shape) ? h.x + h.y : h.x);
+    const boxes::Half h = own_half(shape);
+    return boxes::grown(is_box(shape) ? h.x + h.y : h.x);
 }
 
 }  // namespace
@@ -92,12 +92,12 @@ void IndexedDepenetration::gather(const Body& b, std::size_t from) {
     const double reach = query_reach(b.shape);
     const double x = static_cast<double>(b.pos.x);
     const double y = static_cast<double>(b.pos.y);
-    index_.query(x, y, reach + bounds::place_margin * std::fabs(x),
-                 reach + bounds::place_margin * std::fabs(y), cand_, from);
+    index_.query(x, y, reach + boxes::place_margin * std::fabs(x),
+                 reach + boxes::place_margin * std::fabs(y), cand_, from);
     if (!is_box(b.shape)) {
         return;
     }
-    const bounds::Half h = own_half(b.shape);
+    const boxes::Half h = own_half(b.shape);
     const std::size_t thin = index_.thin_count(2.0 * (h.x + h.y));
     if (thin == 0) {
         return;
@@ -122,20 +122,20 @@ bool IndexedDepenetration::may_push(std::size_t s, const Body& b) const {
         std::holds_alternative<RotatedBox>(statics_[s].shape)) {
         return true;
     }
-    const bounds::Half h = own_half(b.shape);
+    const boxes::Half h = own_half(b.shape);
     const double x = static_cast<double>(b.pos.x);
     const double y = static_cast<double>(b.pos.y);
     return std::fabs(x - index_.x(s)) <=
-               bounds::grown(h.x) + bounds::place_margin * std::fabs(x) + index_.half_x(s) &&
+               boxes::grown(h.x) + boxes::place_margin * std::fabs(x) + index_.half_x(s) &&
            std::fabs(y - index_.y(s)) <=
-               bounds::grown(h.y) + bounds::place_margin * std::fabs(y) + index_.half_y(s);
+               boxes::grown(h.y) + boxes::place_margin * std::fabs(y) + index_.half_y(s);
 }
 
 Body IndexedDepenetration::all(const Body& b) {
     const auto tame_at = [](const Body& body) {
         const double reach = query_reach(body.shape);
-        return bounds::tame(static_cast<double>(body.pos.x)) &&
-               bounds::tame(static_cast<double>(body.pos.y)) && bounds::tame(reach);
+        return boxes::tame(static_cast<double>(body.pos.x)) &&
+               boxes::tame(static_cast<double>(body.pos.y)) && boxes::tame(reach);
     };
     if (!tame_at(b)) {
         return depenetrate_all(statics_, b);

@@ -15,7 +15,8 @@ namespace physics2d {
 
 namespace {
 
-using namespace bounds;
+using namespace boxes;
+using namespace paths;
 using Known = PairRecords::Known;
 using Wait = PairRecords::Wait;
 
@@ -121,7 +122,8 @@ bool EventSearch::prepare(float span, const std::vector<Body>& bodies,
     }
     const double s = std::max(static_cast<double>(span), 0.0);
     const double left = time_left_known_ ? static_cast<double>(time_left_) : s;
-    horizon_end_ = now_ + (std::max(left, s) + static_cast<double>(same_time)) * (1.0 + horizon_slack);
+    horizon_end_ =
+        now_ + (std::max(left, s) + static_cast<double>(same_time)) * (1.0 + horizon_slack);
     if (!(horizon_end_ - now_ <= tame_limit)) {
         horizon_end_ = now_ + s + static_cast<double>(same_time);
     }
@@ -154,9 +156,9 @@ bool EventSearch::prepare(float span, const std::vector<Body>& bodies,
     // path stays inside its box for that long only turns (its pairs stay,
     // their bounds are found again by that search, which starts it afresh).
     // Any other search starts the turned bodies afresh first.
-    const bool turning =
-        !looks_ahead && !(static_cast<double>(span) > static_cast<double>(same_time)) &&
-        (turned_.empty() || now_ == turned_at_);
+    const bool turning = !looks_ahead &&
+                         !(static_cast<double>(span) > static_cast<double>(same_time)) &&
+                         (turned_.empty() || now_ == turned_at_);
     if (!turning) {
         for (const std::uint32_t i : turned_) {
             if (restarting_[i] == 0 && turned_flag_[i] != 0) {
@@ -240,8 +242,8 @@ BodyPaths::Start EventSearch::begin(std::uint32_t i, const Body& b, double until
 }
 
 double EventSearch::window_end(const Body& b, double from, double at_least) const {
-    const double speed = std::fabs(static_cast<double>(b.vel.x)) +
-                         std::fabs(static_cast<double>(b.vel.y));
+    const double speed =
+        std::fabs(static_cast<double>(b.vel.x)) + std::fabs(static_cast<double>(b.vel.y));
     const double size = std::max(static_cast<double>(bound_radius(b.shape)), typical_radius_);
     double end = from + std::max(window_radii * size / speed, at_least);
     if (!(end > from)) {
@@ -583,13 +585,12 @@ void EventSearch::renewed(std::uint32_t i) {
     });
 }
 
-
 // ---------------------------------------------------------------------------
 // The exact tests of one pair: the span decides the reach test and the time
 // limit; the sweep and the approach test are carried while the bits stay.
 
-bool EventSearch::fires(Record& rec, float span, const std::vector<Body>& bodies,
-                        std::uint32_t vi, std::uint32_t vj) {
+bool EventSearch::fires(Record& rec, float span, const std::vector<Body>& bodies, std::uint32_t vi,
+                        std::uint32_t vj) {
     if (rec.with_static) {
         const bool known = rec.known != Known::no && rec.vi == vi;
         if (known && rec.known == Known::dead) {
@@ -861,8 +862,6 @@ void EventSearch::advanced(float t, float time_left) {
     // between bodies that no flight moves.
     paths_.fly(t);
     fast_ok_ = false;
-
 }
 
 }  // namespace physics2d
-

@@ -154,8 +154,8 @@ class EventSearch {
     bool compare_all_ = false;  // bodies may differ from what was told
     BodyPaths paths_;
     BoxGrid grid_;
-    std::vector<std::uint32_t> wild_;      // the bodies paired with every body
-    std::vector<std::uint32_t> wild_at_;   // place in wild_, or none
+    std::vector<std::uint32_t> wild_;     // the bodies paired with every body
+    std::vector<std::uint32_t> wild_at_;  // place in wild_, or none
     PairRecords records_;
     struct ByUntil {
         const BodyPaths* paths;

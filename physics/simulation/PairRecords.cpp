@@ -154,7 +154,4 @@ void PairRecords::park(std::uint32_t r) {
 
 }  // namespace physics2d
 
-namespace physics2d {
-
-}  // namespace physics2d
-
+namespace physics2d {}  // namespace physics2d

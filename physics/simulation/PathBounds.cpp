@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+namespace physics2d::paths {
 
-namespace physics2d::bounds {
+using namespace boxes;
 
 // Why the boxes and bounds below are safe.
 //
@@ -33,9 +34,6 @@ namespace physics2d::bounds {
 // disc). The earliest s at which it does is a lower bound on tau + t - now,
 // and if the path leaves one band before it enters the other there is no
 // event at all within the horizon.
-
-
-
 
 // Two boxes' centres c_a, c_b hold the bodies' points at the hit within
 // their half extents, so on an axis the gap G = |c_a - c_b| is at most
@@ -71,8 +69,8 @@ bool may_hit(const PathBox& box, const Path& p, double sx, double sy, double shx
 StaticQuery static_query(const PathBox& box, const Path& p) {
     const double k = 1.0 - sweep_margin - place_margin;
     const auto axis = [&](double path, double half) {
-        const double top = half * (1.0 + sweep_margin) + absolute_margin +
-                           2.0 * place_margin * std::fabs(path);
+        const double top =
+            half * (1.0 + sweep_margin) + absolute_margin + 2.0 * place_margin * std::fabs(path);
         return top / k * (1.0 + 1e-9) + 1e-9;
     };
     return {axis(box.cx, box.hx + p.ox), axis(box.cy, box.hy + p.oy),
@@ -210,4 +208,4 @@ double limit_at(double now, double t) {
     return t == 0 ? at : at + 0x1p-50 * (std::fabs(now) + std::fabs(t));
 }
 
-}  // namespace physics2d::bounds
+}  // namespace physics2d::paths

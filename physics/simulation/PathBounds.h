@@ -10,9 +10,11 @@
 #include <limits>
 
 #include "physics/Physics2D.h"
-#include "physics/simulation/Bounds.h"
+#include "physics/simulation/Boxes.h"
 
-namespace physics2d::bounds {
+namespace physics2d::paths {
+
+using boxes::Half;
 
 inline constexpr double never = std::numeric_limits<double>::infinity();
 inline constexpr double always = -std::numeric_limits<double>::infinity();
@@ -60,12 +62,12 @@ inline bool tame_path(const Path& p, const PathBox& box, double horizon) {
     const double h = std::max(p.h, horizon);
     // All at once, without a branch each (a NaN fails its own test).
     return static_cast<bool>(
-        static_cast<int>(tame(box.cx)) & static_cast<int>(tame(box.cy)) &
-        static_cast<int>(tame(box.hx)) & static_cast<int>(tame(box.hy)) &
-        static_cast<int>(tame(p.x)) & static_cast<int>(tame(p.y)) &
-        static_cast<int>(tame(p.vx * h)) & static_cast<int>(tame(p.vy * h)) &
-        static_cast<int>(tame(p.ox)) & static_cast<int>(tame(p.oy)) &
-        static_cast<int>(tame(p.radius)));
+        static_cast<int>(boxes::tame(box.cx)) & static_cast<int>(boxes::tame(box.cy)) &
+        static_cast<int>(boxes::tame(box.hx)) & static_cast<int>(boxes::tame(box.hy)) &
+        static_cast<int>(boxes::tame(p.x)) & static_cast<int>(boxes::tame(p.y)) &
+        static_cast<int>(boxes::tame(p.vx * h)) & static_cast<int>(boxes::tame(p.vy * h)) &
+        static_cast<int>(boxes::tame(p.ox)) & static_cast<int>(boxes::tame(p.oy)) &
+        static_cast<int>(boxes::tame(p.radius)));
 }
 
 // Half extents about the path box's centre of the box that two bodies'
@@ -77,11 +79,12 @@ inline bool tame_path(const Path& p, const PathBox& box, double horizon) {
 // moving at `speed` for h. (The argument is in PathBounds.cpp.)
 inline double pair_extent(double c, double half, double own, double speed, double h,
                           double radius) {
-    const double e = half * (1.0 + 2.0 * place_margin + sweep_margin) +
-                     own * (1.0 + relative_margin) + radius * sweep_margin +
-                     2.0 * place_margin * std::fabs(c) +
-                     (2.0 * place_margin + sweep_margin) * speed * h + absolute_margin / 2.0;
-    return e / (1.0 - sweep_margin) * (1.0 + 1e-9);
+    const double e = half * (1.0 + 2.0 * boxes::place_margin + boxes::sweep_margin) +
+                     own * (1.0 + boxes::relative_margin) + radius * boxes::sweep_margin +
+                     2.0 * boxes::place_margin * std::fabs(c) +
+                     (2.0 * boxes::place_margin + boxes::sweep_margin) * speed * h +
+                     boxes::absolute_margin / 2.0;
+    return e / (1.0 - boxes::sweep_margin) * (1.0 + 1e-9);
 }
 inline Half pair_extents(const Path& p, const PathBox& box) {
     return {pair_extent(box.cx, box.hx, p.ox, std::fabs(p.vx), p.h, p.radius),
@@ -117,4 +120,4 @@ double pair_bound(double now, const Path& a, const Path& b);
 double bound_at(double now, double t);
 double limit_at(double now, double t);
 
-}  // namespace physics2d::bounds
+}  // namespace physics2d::paths

@@ -5,14 +5,14 @@
 #include <cmath>
 #include <limits>
 
-#include "physics/simulation/Bounds.h"
+#include "physics/simulation/Boxes.h"
 #include "physics/simulation/Separation.h"
 
 namespace physics2d {
 
 namespace {
 
-using namespace bounds;
+using namespace boxes;
 
 // Cells of this many level reaches: a walk (a body's reach, the level's reach
 // and the slack on each side) spans two or three cells a side.

@@ -3,14 +3,14 @@
 #include <algorithm>
 
 #include "physics/collision/Reach.h"
-#include "physics/simulation/Bounds.h"
+#include "physics/simulation/Boxes.h"
 #include "physics/simulation/SizeClasses.h"
 
 namespace physics2d {
 
 namespace {
 
-using namespace bounds;
+using namespace boxes;
 
 // So few members of a size class that testing them box by box is cheaper
 // than a grid.
@@ -52,8 +52,8 @@ void StaticIndex::build(const std::vector<StaticBody>& statics) {
     }
     // One grid per size class with enough members; the rest on the list.
     const SizeClasses classes(SizeClasses::typical(
-        tame_.size(),
-        [&](std::size_t k) { return std::max(hx_[tame_[k]], hy_[tame_[k]]); }, sample_));
+        tame_.size(), [&](std::size_t k) { return std::max(hx_[tame_[k]], hy_[tame_[k]]); },
+        sample_));
     members_.resize(SizeClasses::count);
     for (auto& list : members_) {
         list.clear();
@@ -118,7 +118,8 @@ void StaticIndex::build_thin(const std::vector<StaticBody>& statics) {
         if (const auto* rb = std::get_if<RotatedBox>(&statics[s].shape)) {
             const double w = std::fabs(static_cast<double>(rb->width));
             const double h = std::fabs(static_cast<double>(rb->height));
-            limit_[s] = bounds::thick_limit(std::min(w, h), w + h, std::fabs(x_[s]) + std::fabs(y_[s]));
+            limit_[s] =
+                boxes::thick_limit(std::min(w, h), w + h, std::fabs(x_[s]) + std::fabs(y_[s]));
             thin_.push_back(s);
         }
     }

@@ -15,7 +15,7 @@
 namespace physics2d {
 
 // Each static body has a conservative box in double precision
-// (bounds::static_box_half about its position). Those of a size class with
+// (boxes::static_box_half about its position). Those of a size class with
 // many members are filed by their centres in a uniform grid for that class,
 // stored as sorted cells; the members of thin classes are kept on a list
 // tested box by box, and those whose box is non-finite or huge ("wild": NaN
@@ -49,13 +49,13 @@ class StaticIndex {
     // s >= from of the static bodies whose box, its half extents multiplied by
     // grow (at least 1), meets the box of centre (x, y) and half extents
     // (hx, hy), and of every wild static body. A query box that is not finite
-    // and tame (bounds::tame) meets every static body. Allocates nothing once
+    // and tame (boxes::tame) meets every static body. Allocates nothing once
     // out has grown to its largest size.
     void query(double x, double y, double hx, double hy, std::vector<std::uint32_t>& out,
                std::size_t from = 0, double grow = 1.0) const;
 
     // The rotated boxes that are thin against their coordinates: a box body
-    // whose width plus height is not below a rotated box's bounds::thick_limit
+    // whose width plus height is not below a rotated box's boxes::thick_limit
     // must test it wherever the body is (see Depenetrate.cpp). thin_count(size)
     // of them, thin(0) .. thin(count - 1), have a limit of at most size.
     std::size_t thin_count(double size) const;

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "physics/simulation/Bounds.h"
+#include "physics/simulation/Boxes.h"
 #include "tests/simulation/RandomScenes.h"
 #include "tests/simulation/SimFixtures.h"
 
@@ -61,7 +61,7 @@ TEST(StaticIndex, QueryGivesTheMeetingBoxesInOrder) {
                     make.below(static_cast<std::uint32_t>(w.statics.size()) + 1);
                 index.query(x, y, hx, hy, got, from);
                 const bool all =
-                    !(bounds::tame(x) && bounds::tame(y) && bounds::tame(hx) && bounds::tame(hy));
+                    !(boxes::tame(x) && boxes::tame(y) && boxes::tame(hx) && boxes::tame(hy));
                 want.clear();
                 for (std::size_t s = from; s < w.statics.size(); ++s) {
                     if (all || index.wild(s) ||
@@ -205,9 +205,9 @@ TEST(IndexedDepenetration, ThinRotatedBoxesFarFromTheOriginPushFromOutsideTheirB
     for (const auto& c : cases) {
         SCOPED_TRACE(testbits::show(c.b));
         ASSERT_TRUE(push_out(c.s, c.b).has_value());
-        const bounds::Half sh = bounds::static_box_half(c.s);
-        const bounds::Half bh = bounds::body_half_extents(c.b.shape);
-        const double reach = bounds::grown(bh.x + bh.y);
+        const boxes::Half sh = boxes::static_box_half(c.s);
+        const boxes::Half bh = boxes::body_half_extents(c.b.shape);
+        const double reach = boxes::grown(bh.x + bh.y);
         EXPECT_TRUE(std::fabs(static_cast<double>(c.b.pos.x - c.s.pos.x)) > sh.x + reach ||
                     std::fabs(static_cast<double>(c.b.pos.y - c.s.pos.y)) > sh.y + reach);
         std::vector<StaticBody> statics;

@@ -1,10 +1,10 @@
-#include "physics/simulation/Bounds.h"
+#include "physics/simulation/Boxes.h"
 
 #include <variant>
 
 #include "physics/geometry/Vec.h"
 
-namespace physics2d::bounds {
+namespace physics2d::boxes {
 
 Half body_half_extents(const BodyShape& shape) {
     if (const auto* c = std::get_if<Circle>(&shape)) {
@@ -29,7 +29,7 @@ Half static_half_extents(const StaticShape& shape) {
     const double hw = std::fabs(static_cast<double>(rb.width)) / 2.0;
     const double hh = std::fabs(static_cast<double>(rb.height)) / 2.0;
     // Turned by the cosine and sine of the same single-precision angle that
-    // the sweep turns by; the circle about the box bounds any angle.
+    // the sweep turns by; the circle about the box holds it at any angle.
     const double a = static_cast<double>(radians(rb.angle));
     const double c = std::fabs(std::cos(a));
     const double s = std::fabs(std::sin(a));
@@ -70,4 +70,4 @@ double thick_limit(double t, double rs, double place) {
     return -2.0 * c / (b + std::sqrt(disc)) * (1.0 - 1e-9);
 }
 
-}  // namespace physics2d::bounds
+}  // namespace physics2d::boxes

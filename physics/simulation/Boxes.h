@@ -6,7 +6,7 @@
 
 #include "physics/Physics2D.h"
 
-namespace physics2d::bounds {
+namespace physics2d::boxes {
 
 // Up to this magnitude of coordinates, speeds, sizes and reaches, the float
 // tests cannot overflow and the double arithmetic of the boxes rounds by far
@@ -61,4 +61,4 @@ Half static_box_half(const StaticBody& s);
 // when even a body of no size is too large.
 double thick_limit(double t, double rs, double place);
 
-}  // namespace physics2d::bounds
+}  // namespace physics2d::boxes
