@@ -48,8 +48,9 @@ done
 for i in 0 1; do
   target=$([ $i = 0 ] && echo fuzz_lines || echo fuzz_props)
   if wait "${pids[$i]}"; then
-    runs=$(grep -ao 'stat::number_of_executed_units: *[0-9]*' "$build/$target.log" | grep -o '[0-9]*$' | tail -n 1)
-    cov=$(grep -ao 'cov: [0-9]* ft: [0-9]*' "$build/$target.log" | tail -n 1)
+    # Forked workers print no final stats: the counts may be missing.
+    runs=$(grep -ao 'stat::number_of_executed_units: *[0-9]*' "$build/$target.log" | grep -o '[0-9]*$' | tail -n 1 || true)
+    cov=$(grep -ao 'cov: [0-9]* ft: [0-9]*' "$build/$target.log" | tail -n 1 || true)
     echo "$target: no finding in ${seconds} s, ${runs:-?} runs, $cov"
   else
     echo "$target: FINDING (log: $build/$target.log)"; grep -a -A 30 'ERROR\|fuzz_lines:\|fuzz_props:\|==ERROR' "$build/$target.log" | head -n 60
