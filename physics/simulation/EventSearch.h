@@ -138,7 +138,6 @@ class EventSearch {
     const std::vector<StaticBody>* statics_;
     const StaticIndex* index_;
     StaticIndex own_index_;
-    bool own_index_built_ = false;
     std::size_t all_pairs_below_;
     Counts counts_;
 

@@ -79,12 +79,15 @@ inline bool tame_path(const Path& p, const PathBox& box, double horizon) {
 // moving at `speed` for h. (The argument is in PathBounds.cpp.)
 inline double pair_extent(double c, double half, double own, double speed, double h,
                           double radius) {
+    // Over 1 - sweep_margin, as a product by its rounded reciprocal (the
+    // slack covers the rounding).
+    constexpr double over = 1.0 / (1.0 - boxes::sweep_margin) * (1.0 + 2e-9);
     const double e = half * (1.0 + 2.0 * boxes::place_margin + boxes::sweep_margin) +
                      own * (1.0 + boxes::relative_margin) + radius * boxes::sweep_margin +
                      2.0 * boxes::place_margin * std::fabs(c) +
                      (2.0 * boxes::place_margin + boxes::sweep_margin) * speed * h +
                      boxes::absolute_margin / 2.0;
-    return e / (1.0 - boxes::sweep_margin) * (1.0 + 1e-9);
+    return e * over;
 }
 inline Half pair_extents(const Path& p, const PathBox& box) {
     return {pair_extent(box.cx, box.hx, p.ox, std::fabs(p.vx), p.h, p.radius),
