@@ -20,8 +20,6 @@ using namespace paths;
 using Known = PairRecords::Known;
 using Wait = PairRecords::Wait;
 
-constexpr std::uint32_t none = PairRecords::none;
-
 // An event needs -min_approach > u . n for the pair's velocity u and the
 // hit's normal n, which is a unit vector but where normalize() meets squares
 // below the smallest normal float, and then shorter than sqrt(2) (one square
@@ -255,35 +253,13 @@ double EventSearch::window_end(const Body& b, double from, double at_least) cons
 
 void EventSearch::file(std::uint32_t i, const BodyPaths::Start& s) {
     paths_.keep(i, s, now_, room_share);
-    if (grid_.filed(i)) {
-        grid_.unfile(i);
-    }
-    if (paths_.wild(i) && !paths_.reachless(i)) {
-        if (wild_at_[i] == none) {
-            wild_at_[i] = static_cast<std::uint32_t>(wild_.size());
-            wild_.push_back(i);
-        }
-        return;
-    }
-    if (wild_at_[i] != none) {
-        const std::uint32_t last = wild_.back();
-        wild_[wild_at_[i]] = last;
-        wild_at_[last] = wild_at_[i];
-        wild_.pop_back();
-        wild_at_[i] = none;
-    }
-    if (paths_.reachless(i)) {
-        return;  // paired with nothing
-    }
-    const PathBox& box = paths_.box(i);
-    const Half& ext = paths_.ext(i);
-    grid_.file(i, box.cx, box.cy, ext.x, ext.y);
+    finder_.file(i, paths_);
 }
 
 void EventSearch::restart(std::uint32_t i, const BodyPaths::Start& s, bool holds) {
     if (!holds) {
         file(i, s);
-        pair_up(i);
+        finder_.pair_up(i, paths_, *index_, records_);
     }
     restarted(i);
 }
@@ -302,166 +278,9 @@ void EventSearch::renew(std::uint32_t i, double reach_to, const std::vector<Body
     }
     const BodyPaths::Start s = begin(i, b, until);
     file(i, s);
-    pair_up(i);
+    finder_.pair_up(i, paths_, *index_, records_);
     renewed(i);
     windows_.put(i, ByUntil{&paths_});
-}
-
-bool EventSearch::always_static(std::uint32_t i, std::uint32_t s) const {
-    if (paths_.wild(i) || index_->wild(s)) {
-        return true;
-    }
-    if (!paths_.is_box(i)) {
-        return false;
-    }
-    const Half& own = paths_.own(i);
-    return index_->thick_limit(s) <= 2.0 * (own.x + own.y);
-}
-
-void EventSearch::add_static_candidates(std::uint32_t i) {
-    cand_.clear();
-    const std::size_t m = statics_->size();
-    if (paths_.reachless(i)) {
-        return;
-    }
-    if (paths_.wild(i)) {
-        for (std::size_t s = 0; s < m; ++s) {
-            if (!index_->reachless(s)) {
-                cand_.push_back(static_cast<std::uint32_t>(s));
-            }
-        }
-        return;
-    }
-    const PathBox& box = paths_.box(i);
-    const Path p = paths_.path(i, now_);
-    const StaticQuery q = static_query(box, p);
-    index_->query(box.cx, box.cy, q.hx, q.hy, order_, 0, q.grow);
-    for (const std::uint32_t s : order_) {
-        if (index_->wild(s) ? !index_->reachless(s)
-                            : may_hit(box, p, index_->x(s), index_->y(s), index_->half_x(s),
-                                      index_->half_y(s))) {
-            cand_.push_back(s);
-        }
-    }
-    if (paths_.is_box(i)) {
-        // Rotated boxes thin against their coordinates, wherever they are.
-        const std::size_t thin = index_->thin_count(2.0 * (p.ox + p.oy));
-        for (std::size_t k = 0; k < thin; ++k) {
-            cand_.push_back(index_->thin(k));  // tame: never reachless
-        }
-    }
-}
-
-void EventSearch::pair_up(std::uint32_t i) {
-    // Stamps tell the pairs that body i has (`had`), and those that its new
-    // box gives (`keep`); the first no longer given go, the others come.
-    if (stamp_ > std::numeric_limits<std::uint32_t>::max() - 2) {
-        std::fill(seen_static_.begin(), seen_static_.end(), 0);
-        std::fill(seen_body_.begin(), seen_body_.end(), 0);
-        stamp_ = 0;
-    }
-    const std::uint32_t had = ++stamp_;
-    const std::uint32_t keep = ++stamp_;
-    const auto seen = [&](const Record& rec) -> std::uint32_t& {
-        if (rec.with_static) {
-            return seen_static_[rec.other];
-        }
-        return seen_body_[rec.i == i ? rec.other : rec.i];
-    };
-    records_.for_each_of(i, [&](std::uint32_t r) { seen(records_[r]) = had; });
-
-    add_static_candidates(i);
-    for (const std::uint32_t s : cand_) {
-        std::uint32_t& mark = seen_static_[s];
-        if (mark != had && mark != keep) {
-            records_.add(i, s, true);
-        }
-        mark = keep;
-    }
-    const auto offer = [&](std::uint32_t j) {
-        if (j == i || paths_.reachless(j)) {
-            return;
-        }
-        std::uint32_t& mark = seen_body_[j];
-        if (mark != had && mark != keep) {
-            records_.add(std::min(i, j), std::max(i, j), false);
-        }
-        mark = keep;
-    };
-    if (paths_.reachless(i)) {
-        // Paired with nothing: every record goes.
-    } else if (paths_.wild(i)) {
-        for (std::uint32_t j = 0; j < paths_.size(); ++j) {
-            offer(j);
-        }
-    } else {
-        const PathBox& box = paths_.box(i);
-        const Half& ext = paths_.ext(i);
-        grid_.for_each_meeting(box.cx, box.cy, ext.x, ext.y,
-                               [&](std::size_t j) { offer(static_cast<std::uint32_t>(j)); });
-        for (const std::uint32_t j : wild_) {
-            offer(j);
-        }
-    }
-    records_.for_each_of(i, [&](std::uint32_t r) {
-        if (seen(records_[r]) != keep) {
-            records_.drop(r);
-        }
-    });
-}
-
-void EventSearch::pair_all() {
-    // Every body started at once: the pairs whose boxes meet, by sorting the
-    // boxes by their low edges on the axis along which they spread most, and
-    // holding each against those that start before its high edge ends (with
-    // room for the rounding of the edges, so that pairs_may_meet alone
-    // decides). A wild body pairs with every body.
-    const auto n = static_cast<std::uint32_t>(paths_.size());
-    order_.clear();
-    double lo_x = never, hi_x = -never, lo_y = never, hi_y = -never;
-    for (std::uint32_t i = 0; i < n; ++i) {
-        if (paths_.reachless(i)) {
-            continue;
-        }
-        if (paths_.wild(i)) {
-            for (std::uint32_t j = 0; j < n; ++j) {
-                if (j != i && !paths_.reachless(j) && (!paths_.wild(j) || j > i)) {
-                    records_.add(std::min(i, j), std::max(i, j), false);
-                }
-            }
-            continue;
-        }
-        order_.push_back(i);
-        const PathBox& box = paths_.box(i);
-        lo_x = std::min(lo_x, box.cx);
-        hi_x = std::max(hi_x, box.cx);
-        lo_y = std::min(lo_y, box.cy);
-        hi_y = std::max(hi_y, box.cy);
-    }
-    const bool along_x = hi_x - lo_x >= hi_y - lo_y;
-    const auto centre = [&](std::uint32_t a) {
-        return along_x ? paths_.box(a).cx : paths_.box(a).cy;
-    };
-    const auto extent = [&](std::uint32_t a) {
-        return along_x ? paths_.ext(a).x : paths_.ext(a).y;
-    };
-    const auto low = [&](std::uint32_t a) { return centre(a) - extent(a); };
-    std::sort(order_.begin(), order_.end(),
-              [&](std::uint32_t a, std::uint32_t b) { return low(a) < low(b); });
-    for (std::size_t p = 0; p < order_.size(); ++p) {
-        const std::uint32_t a = order_[p];
-        const double high = centre(a) + extent(a);
-        const double end = high + 1e-9 * (std::fabs(high) + std::fabs(centre(a)) + 1.0);
-        for (std::size_t q = p + 1; q < order_.size(); ++q) {
-            const std::uint32_t b = order_[q];
-            if (low(b) > end) {
-                break;
-            }
-            if (pairs_may_meet(paths_.box(a), paths_.ext(a), paths_.box(b), paths_.ext(b))) {
-                records_.add(std::min(a, b), std::max(a, b), false);
-            }
-        }
-    }
 }
 
 void EventSearch::rebuild(const std::vector<Body>& bodies) {
@@ -471,8 +290,6 @@ void EventSearch::rebuild(const std::vector<Body>& bodies) {
     paths_.reset(n);
     records_.reset(n);
     windows_.reset(n);
-    wild_.clear();
-    wild_at_.assign(n, none);
     stale_.clear();
     turned_.clear();
     turned_flag_.assign(n, 0);
@@ -480,9 +297,6 @@ void EventSearch::rebuild(const std::vector<Body>& bodies) {
     live_.clear();
     fast_ok_ = false;
     restarting_.assign(n, 0);
-    seen_body_.assign(n, 0);
-    seen_static_.assign(statics_->size(), 0);
-    stamp_ = 0;
     typical_radius_ = SizeClasses::typical(
         n, [&](std::size_t k) { return static_cast<double>(bound_radius(bodies[k].shape)); },
         sample_);
@@ -490,26 +304,19 @@ void EventSearch::rebuild(const std::vector<Body>& bodies) {
     for (std::uint32_t i = 0; i < n; ++i) {
         starts_[i] = begin(i, bodies[i], window_end(bodies[i], now_, 0.0));
     }
-    grid_.reset(n, SizeClasses::typical(
-                       n,
-                       [&](std::size_t k) {
-                           const Half& e = starts_[k].ext;
-                           return starts_[k].tame ? std::max(e.x, e.y) : never;
-                       },
-                       sample_));
+    finder_.reset(n, statics_->size(),
+                  SizeClasses::typical(
+                      n,
+                      [&](std::size_t k) {
+                          const Half& e = starts_[k].ext;
+                          return starts_[k].tame ? std::max(e.x, e.y) : never;
+                      },
+                      sample_));
     for (std::uint32_t i = 0; i < n; ++i) {
         file(i, starts_[i]);
         windows_.put(i, ByUntil{&paths_});
     }
-    for (std::uint32_t i = 0; i < n; ++i) {
-        add_static_candidates(i);
-        std::sort(cand_.begin(), cand_.end());
-        cand_.erase(std::unique(cand_.begin(), cand_.end()), cand_.end());
-        for (const std::uint32_t s : cand_) {
-            records_.add(i, s, true);
-        }
-    }
-    pair_all();
+    finder_.pair_all(paths_, *index_, records_);
     for (std::uint32_t i = 0; i < n; ++i) {
         records_.for_each_of(i, [&](std::uint32_t r) {
             if (records_[r].i == i) {  // once per record
@@ -527,7 +334,7 @@ void EventSearch::rebound(std::uint32_t r) {
     rec.stale = 0;
     double bound = always;
     if (rec.with_static) {
-        if (!always_static(rec.i, rec.other)) {
+        if (!PairFinder::always(rec.i, rec.other, paths_, *index_)) {
             bound = static_bound(now_, paths_.path(rec.i, now_), index_->x(rec.other),
                                  index_->y(rec.other), index_->half_x(rec.other),
                                  index_->half_y(rec.other));

@@ -11,9 +11,9 @@
 
 #include "physics/Physics2D.h"
 #include "physics/simulation/BodyPaths.h"
-#include "physics/simulation/BoxGrid.h"
 #include "physics/simulation/Event.h"
 #include "physics/simulation/IndexedHeap.h"
+#include "physics/simulation/PairFinder.h"
 #include "physics/simulation/PairRecords.h"
 #include "physics/simulation/StaticIndex.h"
 
@@ -125,13 +125,9 @@ class EventSearch {
     void renew(std::uint32_t i, double reach_to, const std::vector<Body>& bodies);
     double window_end(const Body& b, double from, double at_least) const;
     void file(std::uint32_t i, const BodyPaths::Start& s);
-    void pair_up(std::uint32_t i);
-    void pair_all();
     void rebound(std::uint32_t r);
     void restarted(std::uint32_t i);
     void renewed(std::uint32_t i);
-    void add_static_candidates(std::uint32_t i);
-    bool always_static(std::uint32_t i, std::uint32_t s) const;
     static bool before(const Found& a, const Found& b);
     Event event_of(const Found& f) const;
 
@@ -152,9 +148,7 @@ class EventSearch {
     bool ready_ = false;
     bool compare_all_ = false;  // bodies may differ from what was told
     BodyPaths paths_;
-    BoxGrid grid_;
-    std::vector<std::uint32_t> wild_;     // the bodies paired with every body
-    std::vector<std::uint32_t> wild_at_;  // place in wild_, or none
+    PairFinder finder_;
     PairRecords records_;
     struct ByUntil {
         const BodyPaths* paths;
@@ -165,8 +159,6 @@ class EventSearch {
     IndexedHeap<ByUntil> windows_;  // bodies by the end of their windows
 
     std::uint32_t search_ = 0;  // stamps the records a search tests
-    std::uint32_t stamp_ = 0;   // stamps candidates while pairing
-    std::vector<std::uint32_t> seen_static_, seen_body_;
     std::vector<std::uint32_t> restart_;
     // The bodies turned since the last start, which the next search that looks
     // ahead starts afresh, and when they turned.
@@ -176,7 +168,7 @@ class EventSearch {
     std::vector<std::uint8_t> restarting_;
     std::vector<BodyPaths::Start> starts_;
     std::vector<std::uint8_t> holds_;
-    std::vector<std::uint32_t> cand_, order_, late_, taken_, stale_;
+    std::vector<std::uint32_t> late_, taken_, stale_;
     // What lets a search test only some of the due records (see run()): the
     // records of the bodies changed since the last search, and the ones known
     // live then.

@@ -51,7 +51,7 @@ bool pairs_may_meet(const PathBox& a, const Half& ea, const PathBox& b, const Ha
 // The body's centre, within the path box (which holds its float moves),
 // must come within the grown shape and so within the sum of the boxes, up to
 // the margins; a box that holds another passes this more easily.
-bool may_hit(const PathBox& box, const Path& p, double sx, double sy, double shx, double shy) {
+bool may_hit(const PathBox& box, const Half& own, double sx, double sy, double shx, double shy) {
     const auto fits = [](double path, double half, double centre, double chalf) {
         const double gap = std::fabs(path - centre);
         const double margin = absolute_margin +
@@ -59,21 +59,21 @@ bool may_hit(const PathBox& box, const Path& p, double sx, double sy, double shx
                               sweep_margin * (gap + half + chalf);
         return gap <= half + chalf + margin;
     };
-    return fits(box.cx, box.hx + p.ox, sx, shx) && fits(box.cy, box.hy + p.oy, sy, shy);
+    return fits(box.cx, box.hx + own.x, sx, shx) && fits(box.cy, box.hy + own.y, sy, shy);
 }
 
 // may_hit's test solved for the gap, with |centre| <= |path| + gap: gap <=
 // (half + chalf) (1 + sweep_margin) + absolute_margin + 2 place_margin |path|,
 // over 1 - sweep_margin - place_margin. The last factor and term cover the
 // rounding of this double arithmetic itself.
-StaticQuery static_query(const PathBox& box, const Path& p) {
+StaticQuery static_query(const PathBox& box, const Half& own) {
     const double k = 1.0 - sweep_margin - place_margin;
     const auto axis = [&](double path, double half) {
         const double top =
             half * (1.0 + sweep_margin) + absolute_margin + 2.0 * place_margin * std::fabs(path);
         return top / k * (1.0 + 1e-9) + 1e-9;
     };
-    return {axis(box.cx, box.hx + p.ox), axis(box.cy, box.hy + p.oy),
+    return {axis(box.cx, box.hx + own.x), axis(box.cy, box.hy + own.y),
             (1.0 + sweep_margin) / k * (1.0 + 1e-9)};
 }
 

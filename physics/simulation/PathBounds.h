@@ -98,7 +98,7 @@ bool pairs_may_meet(const PathBox& a, const Half& ea, const PathBox& b, const Ha
 // Whether a body of the path box and own half extents can hit, within its
 // horizon, a static body whose box is centred at (sx, sy) with half extents
 // (shx, shy).
-bool may_hit(const PathBox& box, const Path& p, double sx, double sy, double shx, double shy);
+bool may_hit(const PathBox& box, const Half& own, double sx, double sy, double shx, double shy);
 
 // The query for may_hit through an index of static boxes: the static boxes
 // grown by `grow` about their centres that meet the box of half extents
@@ -107,7 +107,7 @@ bool may_hit(const PathBox& box, const Path& p, double sx, double sy, double shx
 struct StaticQuery {
     double hx, hy, grow;
 };
-StaticQuery static_query(const PathBox& box, const Path& p);
+StaticQuery static_query(const PathBox& box, const Half& own);
 
 // Lower bounds, in the step's time (now + time from now), on the time of
 // the next event of a body and a static body, or of two bodies, found by any
