@@ -28,15 +28,16 @@ std::vector<Event> events(float span, const std::vector<StaticBody>& statics,
 // earliest event, for every call.
 //
 // Each body follows a straight path over a window of time, short for a fast
-// body (BodyPaths); the pairs whose paths' boxes meet within their windows
-// have records (PairRecords) with the span-free part of their exact tests,
-// carried while both bodies keep their bits, and a lower bound on the time of
-// their next event (PathBounds), carried while both fly on. A search tests
-// exactly only the pairs whose bound has come, in the order of their bounds,
-// and stops at its limit or at the earliest event found; a body's window is
-// renewed when a search must look past its end. So a search costs about the
-// bodies that changed since the last one and their neighbours along a short
-// stretch of path.
+// body (BodyPaths); the pairs whose boxes can meet within their windows
+// (PairFinder) have records (PairRecords) with the span-free part of their
+// exact tests, carried while both bodies keep their bits, and a lower bound on
+// the time of their next event (PathBounds), carried while both fly on. A
+// search tests exactly the pairs whose bound has come (after another search
+// at the same moment, only those of the bodies changed since and those known
+// live), then the others in the order of their bounds, and stops at its limit
+// or at the earliest event found; a body's window is renewed when a search
+// must look past its end. So a search costs about the bodies that changed
+// since the last one and their neighbours along a short stretch of path.
 //
 // The static bodies (and their index, if given) are bound at construction
 // and must stay as they are while the search is in use.
