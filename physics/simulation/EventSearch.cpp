@@ -149,14 +149,16 @@ bool EventSearch::prepare(float span, const std::vector<Body>& bodies,
         }
     }
     compare_all_ = false;
-    // A contact pass looks no further than same_time from now, and no body
-    // flies before the next search that looks ahead: a changed body whose
-    // path stays inside its box for that long only turns (its pairs stay,
-    // their bounds are found again by that search, which starts it afresh).
-    // Any other search starts the turned bodies afresh first.
-    const bool turning = !looks_ahead &&
-                         !(static_cast<double>(span) > static_cast<double>(same_time)) &&
-                         (turned_.empty() || now_ == turned_at_);
+    // A search that tests only some of the due records (see run()) finds the
+    // others as the last one left them, and nothing has flown since. If it
+    // is a contact pass, it looks no further than same_time from now, and no
+    // body flies before the next search that looks ahead: a changed body
+    // whose path stays inside its box for that long only turns (its pairs
+    // stay, their bounds are found again by that search, which starts it
+    // afresh). Any other search starts the turned bodies afresh first.
+    const bool fast = fast_ok_ && !(span > scanned_span_);
+    const bool turning =
+        fast && !looks_ahead && !(static_cast<double>(span) > static_cast<double>(same_time));
     if (!turning) {
         for (const std::uint32_t i : turned_) {
             if (restarting_[i] == 0 && turned_flag_[i] != 0) {
@@ -175,7 +177,6 @@ bool EventSearch::prepare(float span, const std::vector<Body>& bodies,
             if (turned_flag_[i] == 0) {
                 turned_flag_[i] = 1;
                 turned_.push_back(i);
-                turned_at_ = now_;
             }
             restarted(i);
             continue;
@@ -214,7 +215,7 @@ bool EventSearch::prepare(float span, const std::vector<Body>& bodies,
     while (!windows_.empty() && paths_.until(windows_.top()) < now_) {
         renew(windows_.top(), now_, bodies);
     }
-    if (looks_ahead) {
+    if (looks_ahead || !fast) {
         for (const std::uint32_t r : stale_) {
             if (records_[r].stale != 0) {
                 rebound(r);
@@ -356,27 +357,22 @@ void EventSearch::rebound(std::uint32_t r) {
 
 void EventSearch::restarted(std::uint32_t i) {
     // The bounds of body i's pairs no longer hold, nor what was known of
-    // them. Until a search that looks ahead in time finds the bounds again
-    // (once, however often the body changes before), every such pair waits
-    // among the due ones, and the contact passes test it exactly, which
-    // costs about as much as its bound.
+    // them. Every such pair is tested exactly by the next search, and then
+    // keeps what it was found while its bits stay, until a search that looks
+    // ahead in time, or follows a flight, finds its bound again (once,
+    // however often the body changes before); the exact test of a contact
+    // pass costs about as much as the bound.
     records_.for_each_of(i, [&](std::uint32_t r) {
         Record& rec = records_[r];
         rec.retry = 0;
         rec.backoff = 0;
         dirty_.push_back(r);
-        if (rec.bound == always) {
-            if (rec.wait != Wait::due) {
-                records_.make_due(r);
-            }
-            return;
+        if (rec.wait == Wait::parked) {
+            records_.make_due(r);
         }
-        if (rec.stale == 0) {
+        if (rec.bound != always && rec.stale == 0) {
             rec.stale = 1;
             stale_.push_back(r);
-        }
-        if (rec.wait != Wait::due) {
-            records_.make_due(r);
         }
     });
 }
@@ -546,8 +542,10 @@ void EventSearch::run(Pass& pass, const std::vector<Body>& bodies) {
         const std::vector<std::uint32_t>* lists[] = {&live_, &dirty_, &records_.fresh()};
         for (const auto* list : lists) {
             for (std::size_t k = 0; k < list->size(); ++k) {
+                // A changed body's pairs may wait in the queue or asleep with
+                // their stale bounds: they are tested all the same.
                 const std::uint32_t r = (*list)[k];
-                if (records_[r].wait == Wait::due) {
+                if (records_[r].wait != Wait::dropped) {
                     test(r, pass, bodies);
                 }
             }

@@ -161,11 +161,10 @@ class EventSearch {
 
     std::uint32_t search_ = 0;  // stamps the records a search tests
     std::vector<std::uint32_t> restart_;
-    // The bodies turned since the last start, which the next search that looks
-    // ahead starts afresh, and when they turned.
+    // The bodies turned since the last start, which the next search that is
+    // no contact pass starts afresh.
     std::vector<std::uint32_t> turned_;
     std::vector<std::uint8_t> turned_flag_;
-    double turned_at_ = 0;
     std::vector<std::uint8_t> restarting_;
     std::vector<BodyPaths::Start> starts_;
     std::vector<std::uint8_t> holds_;
