@@ -332,6 +332,22 @@ void EventSearch::rebuild(const std::vector<Body>& bodies) {
 
 void EventSearch::rebound(std::uint32_t r) {
     Record& rec = records_[r];
+    if (turned_flag_[rec.i] != 0 || (!rec.with_static && turned_flag_[rec.other] != 0)) {
+        // A turned body's path is still the one before its turn: no bound
+        // follows from it. Due and stale, until the search that starts the
+        // body afresh finds its bound again.
+        if (rec.stale == 0) {
+            rec.stale = 1;
+            stale_.push_back(r);
+        }
+        if (rec.wait != Wait::due) {
+            records_.make_due(r);
+        }
+        if (rec.tested != search_) {
+            late_.push_back(r);
+        }
+        return;
+    }
     rec.stale = 0;
     double bound = always;
     if (rec.with_static) {

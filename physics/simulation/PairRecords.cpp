@@ -153,5 +153,3 @@ void PairRecords::park(std::uint32_t r) {
 }
 
 }  // namespace physics2d
-
-namespace physics2d {}  // namespace physics2d

@@ -280,6 +280,20 @@ inline Scene pile_with_nan(SceneMaker& make, std::size_t n) {
     return sc;
 }
 
+// A pile struck by one of its bodies at a huge speed, which throws the
+// others about at huge speeds too: windows far shorter than a contact pass,
+// and bodies whose velocities change by much in one pass.
+inline Scene pile_struck(SceneMaker& make, std::size_t n, std::optional<float> dt) {
+    Scene sc = pile(make, n, dt, 0);
+    if (n > 0) {
+        Body& b = sc.bodies[make.below(static_cast<std::uint32_t>(n))];
+        const float speed = std::pow(10.0f, make.uniform(5, 9));
+        const float a = make.angle();
+        b.vel = {speed * std::cos(a), speed * std::sin(a)};
+    }
+    return sc;
+}
+
 // A pile in which one to three bodies have an infinite velocity or position.
 inline Scene pile_with_infinities(SceneMaker& make, std::size_t n) {
     Scene sc = pile(make, n, std::nullopt, 0);
@@ -474,6 +488,16 @@ inline const SceneKind scene_kinds[] = {
     {"a pile with a NaN velocity", scenes::pile_with_nan},
     {"a pile with infinite velocities or positions", scenes::pile_with_infinities},
     {"a pile with one huge and one tiny body", scenes::pile_with_extremes},
+};
+
+// Piles struck at a huge speed, apart from the tables above: each step runs
+// out of its budget of events, with every contact pass, which the all-pairs
+// step pays for over every pair; a crowd of them takes it seconds.
+inline const SceneKind struck_kinds[] = {
+    {"a pile struck at a huge speed",
+     [](SceneMaker& m, std::size_t n) { return scenes::pile_struck(m, n, std::nullopt); }},
+    {"a pile struck at a huge speed, step 1",
+     [](SceneMaker& m, std::size_t n) { return scenes::pile_struck(m, n, 1.0f); }},
 };
 
 // Levels: many static bodies of every shape and size, near and far from the

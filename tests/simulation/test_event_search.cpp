@@ -412,4 +412,29 @@ TEST(EventSearch, APairInContactIsTestedForATieAtTimeZero) {
     }
 }
 
+TEST(EventSearch, ABodyTurnedInAContactPassMeetsABodyRenewedInIt) {
+    // Two contact passes at one moment. Between them the big crate slows to
+    // half its speed, which keeps it inside its box for the pass (its pairs
+    // stay), and the small ball turns up towards it at a speed that renews
+    // the ball's window several times within the pass. Its new pair with the
+    // crate comes with a renewal: the ball passes behind the crate as it was
+    // going, and meets it as it goes now.
+    std::vector<Body> bodies = {crate({0, 0}, {1e5f, 0}, 10, 10),
+                                ball({-4.45f, -7.5f}, {-3e5f, 0}, 0.05f)};
+    for (int k = 0; k < 14; ++k) {  // small ones far away, so that windows are short
+        bodies.push_back(ball({100.0f + 2.0f * static_cast<float>(k), 100}, {0, 0}, 0.05f));
+    }
+    EventSearch search({}, 0);
+    std::vector<Event> got;
+    search.events(same_time, bodies, got);
+    EXPECT_SAME_EVENTS(got, events_all_pairs(same_time, {}, bodies));
+    bodies[0].vel = {5e4f, 0};
+    bodies[1].vel = {0, 3e5f};
+    const std::vector<Event> want = events_all_pairs(same_time, {}, bodies);
+    ASSERT_EQ(want.size(), 1u);
+    ASSERT_TRUE(std::holds_alternative<PairEvent>(want[0]));
+    search.events(same_time, bodies, got, {0, 1});
+    EXPECT_SAME_EVENTS(got, want);
+}
+
 }  // namespace

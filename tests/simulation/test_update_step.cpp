@@ -211,4 +211,9 @@ TEST(UpdateList, MatchesAllPairs) {
     expect_steps_match_all_pairs(4242u, 400, 30, 2, {std::begin(spans), std::end(spans)});
 }
 
+TEST(UpdateList, StruckPilesMatchAllPairs) {
+    // Every body thrown about at huge speeds, every step out of its budget.
+    expect_steps_match_all_pairs(1984u, 24, 20, 2, {dt60}, {.kinds = struck_kinds});
+}
+
 }  // namespace
