@@ -125,6 +125,9 @@ bool EventSearch::prepare(float span, const std::vector<Body>& bodies,
     if (!(horizon_end_ - now_ <= tame_limit)) {
         horizon_end_ = now_ + s + static_cast<double>(same_time);
     }
+    // A window renewed for this search reaches its limit, which on a clock
+    // run far is set by the rounding of the clock, not by the span.
+    horizon_end_ = std::max(horizon_end_, limit_at(now_, s));
     if (!ready_ || n != paths_.size()) {
         rebuild(bodies);
         compare_all_ = false;

@@ -437,4 +437,29 @@ TEST(EventSearch, ABodyTurnedInAContactPassMeetsABodyRenewedInIt) {
     EXPECT_SAME_EVENTS(got, want);
 }
 
+TEST(EventSearch, APassAfterAVeryLongFlightEnds) {
+    // After a flight so long that the clock no longer resolves a contact
+    // pass, the pass's limit lies a rounding of the clock ahead: the windows
+    // renewed for it must reach that far, or it renews them for ever.
+    const std::vector<StaticBody> statics = {floor_box()};
+    for (const float far : {1e9f, 1e12f, 1e30f}) {
+        SCOPED_TRACE(testbits::show(far));
+        std::vector<Body> bodies;
+        for (int k = 0; k < 16; ++k) {
+            bodies.push_back(ball({static_cast<float>(2 * k) - 16.0f, 8.5f}, {0, 0}));
+        }
+        EventSearch search(statics, 0);
+        std::vector<Event> got;
+        search.events(same_time, bodies, got);
+        for (Body& b : bodies) {
+            b = move(far, b);
+        }
+        search.advanced(far, 0.0f);
+        bodies[3].vel = {0.5f, 2.0f};
+        search.events(same_time, bodies, got, {3});
+        EXPECT_SAME_EVENTS(got, events_all_pairs(same_time, statics, bodies));
+        EXPECT_EQ(got.size(), 1u);
+    }
+}
+
 }  // namespace
