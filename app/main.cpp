@@ -21,9 +21,9 @@ int main() {
     std::signal(SIGPIPE, SIG_IGN);
 #endif
 
-    StoredValueTable table;
+    bridge::StoredValueTable table;
     try {
-        bw_py_loop(table);
+        bridge::bw_py_loop(table);
     } catch (const std::exception& e) {
         std::fflush(stdout);
         std::fprintf(stderr, "worker: %s\n", e.what());

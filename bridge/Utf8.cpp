@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <cstring>
 
+namespace bridge {
+
 std::size_t bw_py_find_invalid_utf8(std::string_view bytes) {
     const auto* s = reinterpret_cast<const unsigned char*>(bytes.data());
     const std::size_t n = bytes.size();
@@ -88,3 +90,5 @@ bool Utf8Checker::finish() {
     }
     return !failed_;
 }
+
+}  // namespace bridge
