@@ -153,11 +153,7 @@ class TextReader {
 
     bool value(std::size_t& open, float& x) {
         open += opens();
-        if (!number(x)) {
-            return false;
-        }
-        close_extras(open);
-        return true;
+        return number(x) && close_extras(open);
     }
 
     bool value(std::size_t& open, Circle& c) { return value(open, c.radius); }
