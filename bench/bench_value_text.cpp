@@ -115,8 +115,6 @@ BENCHMARK(BM_WriteBodies)->Unit(benchmark::kMicrosecond);
 
 void BM_ReadStaticTiles(benchmark::State& state) {
     const std::string& text = level_statics();
-    state.counters["tiles"] =
-        static_cast<double>(bridge::read_value<std::vector<StaticBody>>(text)->size());
     for (auto _ : state) {
         auto statics = bridge::read_value<std::vector<StaticBody>>(text);
         benchmark::DoNotOptimize(statics->data());

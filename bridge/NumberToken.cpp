@@ -89,11 +89,11 @@ float based_value(const char* p, const char* end, int base) {
 
 // The parts of a decimal token: integer digits [begin, int_end), fraction
 // digits up to frac_end (after a '.'), exponent digits [exp_digits, end)
-// when there is an exponent (exp_digits null otherwise). On the way, the
-// first significant digits are gathered: `mantissa` holds them whenever
-// `significant`, their count, is at most 19, so that with `fraction` digits
-// of them after the '.' the value is exactly mantissa * 10^(exponent -
-// fraction).
+// when there is an exponent (exp_digits null otherwise). `mantissa` is the
+// integer that the integer and fraction digits write when there are at most
+// 19 of them (`digits`), so that with `fraction` of them after the '.' the
+// value is exactly mantissa * 10^(exponent - fraction); beyond 19 it has
+// wrapped and means nothing.
 struct DecimalToken {
     const char* begin;
     const char* int_end;
@@ -102,38 +102,35 @@ struct DecimalToken {
     const char* end;
     bool exp_negative;
     std::uint64_t mantissa;
-    int significant;
-    int fraction;
+    std::ptrdiff_t digits;
+    std::ptrdiff_t fraction;
 };
 
-constexpr int mantissa_digits = 19;  // at most 19 digits always fit in 64 bits
+constexpr std::ptrdiff_t mantissa_digits = 19;  // 19 digits always fit in 64 bits
 
-// Gathers one more digit of the mantissa, or only counts it once there are
-// more than fit.
-void gather(DecimalToken& t, char digit, bool in_fraction) {
-    if (t.significant < mantissa_digits) {
-        t.mantissa = t.mantissa * 10 + static_cast<std::uint64_t>(digit - '0');
-        t.significant += t.mantissa != 0 ? 1 : 0;  // leading zeros are not significant
-        t.fraction += in_fraction ? 1 : 0;
-    } else {
-        ++t.significant;
+// The digits from p on, as long as they last, gathered into `value`.
+const char* gather_digits(const char* p, const char* end, std::uint64_t& value) {
+    for (; p != end; ++p) {
+        const auto d = static_cast<unsigned char>(*p - '0');
+        if (d > 9) {
+            break;
+        }
+        value = value * 10 + d;
     }
+    return p;
 }
 
 // The longest decimal token at p.
 DecimalToken scan_decimal(const char* p, const char* end) {
     DecimalToken t{p, p, p, nullptr, p, false, 0, 0, 0};
-    while (p != end && is_digit(*p)) {
-        gather(t, *p++, false);
-    }
+    p = gather_digits(p, end, t.mantissa);
     t.int_end = p;
     if (end - p >= 2 && *p == '.' && is_digit(p[1])) {
-        ++p;
-        while (p != end && is_digit(*p)) {
-            gather(t, *p++, true);
-        }
+        p = gather_digits(p + 1, end, t.mantissa);
+        t.fraction = p - (t.int_end + 1);
     }
     t.frac_end = p;
+    t.digits = (t.int_end - t.begin) + t.fraction;
     if (p != end && (*p == 'e' || *p == 'E')) {
         const char* r = p + 1;
         const bool negative = r != end && *r == '-';
@@ -173,7 +170,7 @@ constexpr std::array<double, 23> double_powers_of_10 = {
 //    are normal floats, whose midpoints have bit 28 of a double's fraction
 //    set and the bits below it clear.
 std::optional<float> quick_value(const DecimalToken& t) {
-    if (t.significant > mantissa_digits) {
+    if (t.digits > mantissa_digits) {
         return std::nullopt;
     }
     if (t.mantissa == 0) {
@@ -189,7 +186,7 @@ std::optional<float> quick_value(const DecimalToken& t) {
         }
         exponent = t.exp_negative ? -exponent : exponent;
     }
-    const int power = exponent - t.fraction;
+    const int power = exponent - static_cast<int>(t.fraction);
     if (t.mantissa <= (std::uint64_t{1} << 24) && power >= -10 && power <= 10) {
         const auto m = static_cast<float>(t.mantissa);
         return power >= 0 ? m * float_powers_of_10[static_cast<std::size_t>(power)]
@@ -260,8 +257,9 @@ float library_value(const char* first, const char* last, std::int64_t q) {
 // The value of any decimal token, exactly: by std::from_chars, correctly
 // rounded for any number of digits, where the exponent is short; huge and
 // tiny exponents are decided by the position of the first digit alone, and
-// a long exponent that many digits balance is handed over normalised.
-float exact_value(const DecimalToken& t) {
+// a long exponent that many digits balance is handed over normalised. Kept
+// apart, so that its frame is not set up for every short token.
+[[gnu::noinline]] float exact_value(DecimalToken t) {
     // Position of the first non-zero digit: value = 0.S * 10^pos.
     const char* first = t.begin;
     while (first != t.int_end && *first == '0') {

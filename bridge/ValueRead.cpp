@@ -198,16 +198,33 @@ class TextReader {
             return false;
         }
         if (!take(']')) {
-            do {
+            const char* const first = p_;
+            if (!complete(list.emplace_back())) {
+                return false;
+            }
+            make_room_like_first(list, p_ - first);
+            while (take(',')) {
                 if (!complete(list.emplace_back())) {
                     return false;
                 }
-            } while (take(','));
+            }
             if (!take(']')) {
                 return false;
             }
         }
         return close_extras(open);
+    }
+
+    // Room for as many elements as the rest of the text holds if they are
+    // as long as the first: a list's elements are mostly alike, and growing
+    // by doubling would copy a long list several times over. Never more than
+    // the text could hold, so about one and a half times its length at most
+    // (the shortest element text, 21 bytes with its ",", makes a value of at
+    // most 36), and only what is filled is ever touched.
+    template <class T>
+    void make_room_like_first(std::vector<T>& list, std::ptrdiff_t first_length) {
+        const auto rest = static_cast<std::size_t>(end_ - p_);
+        list.reserve(1 + rest / static_cast<std::size_t>(first_length + 1));
     }
 
     // "(" first { "," element } ")", the elements in field order.
