@@ -26,6 +26,17 @@ constexpr std::array<std::uint64_t, 11> powers_of_10 = {
     1ull,       10ull,       100ull,       1000ull,       10000ull,      100000ull,
     1000000ull, 10000000ull, 100000000ull, 1000000000ull, 10000000000ull};
 
+// The estimate of k for a float in [2^l, 2^(l+1)), l from -149 to 127:
+// l * 8651 / 28738, truncated towards zero, and 1 more when l >= 0.
+constexpr int lowest_binade = -149;
+constexpr std::array<int, 277> k_estimates = [] {
+    std::array<int, 277> k{};
+    for (int l = lowest_binade; l <= 127; ++l) {
+        k[static_cast<std::size_t>(l - lowest_binade)] = l * 8651 / 28738 + (l >= 0 ? 1 : 0);
+    }
+    return k;
+}();
+
 struct Scaled {
     std::uint64_t floor;
     bool exact;  // no fraction below the floor
@@ -183,7 +194,7 @@ FloatDigits float_digits(float x) {
     // k: the smallest with hi * 2^b <= 10^k, from an estimate never above it.
     const int width = static_cast<int>(std::bit_width(f));
     const int l = 23 + e - (24 - width);  // x lies in [2^l, 2^(l+1))
-    int k = l * 8651 / 28738 + (l >= 0 ? 1 : 0);
+    int k = k_estimates[static_cast<std::size_t>(l - lowest_binade)];
     // At the scale 10^(10-k) the upper midpoint is at most 10^10 exactly when
     // k is large enough.
     for (;; ++k) {

@@ -45,9 +45,15 @@ constexpr std::array<char, 200> digit_pairs = [] {
 void put_two_digits(char* out, std::uint32_t pair) { std::memcpy(out, &digit_pairs[2 * pair], 2); }
 
 // The nine decimal digits of `digits` (below 10^9), leading zeros included,
-// at out[0] to out[8]; in 32 bits, where dividing is cheaper.
+// at out[0] to out[8]; in 32 bits, where dividing is cheaper, and the leading
+// zeros of a short one without dividing.
 void put_nine_digits(char* out, std::uint64_t digits) {
     const auto all = static_cast<std::uint32_t>(digits);
+    if (all < 100) {
+        std::memset(out, '0', 7);
+        put_two_digits(out + 7, all);
+        return;
+    }
     const std::uint32_t high = all / 10000;  // five digits
     const std::uint32_t low = all % 10000;
     put_two_digits(out + 7, low % 100);

@@ -168,6 +168,11 @@ TEST(ReadFloat, RoundsOnceToNearestTiesToEven) {
         {"1.00000005960464477539062500001", 0x3F800001},
         {"1000000059604644775390625e-24", 0x3F800000},
         {"1000000059604644775390625000001e-30", 0x3F800001},
+        // Sixteen digits whose nearest double is exactly a midpoint between
+        // two floats, the text a little above it and a little below: through
+        // double, the tie would go to the even neighbour both times.
+        {"32.61575508117676", 0x42027689},
+        {"35.43471336364746", 0x420DBD25},
     });
 }
 
