@@ -219,16 +219,21 @@ void write_value(std::string& out, const Body& body, int) {
     append(out, body_room, [&](char* p) { return put_body(p, body); });
 }
 
-// Room is made a body at a time, so that a list never asks for much more
-// than its text.
+// Room is made for a run of bodies at a time, so that a long list never
+// asks for much more than its text.
 void write_value(std::string& out, const std::vector<Body>& bodies, int) {
+    constexpr std::size_t run = 64;
     out += '[';
-    for (std::size_t i = 0; i < bodies.size(); ++i) {
-        append(out, 1 + body_room, [&](char* p) {
-            if (i != 0) {
-                *p++ = ',';
+    for (std::size_t start = 0; start < bodies.size(); start += run) {
+        const std::size_t stop = std::min(bodies.size(), start + run);
+        append(out, (stop - start) * (1 + body_room), [&](char* p) {
+            for (std::size_t i = start; i < stop; ++i) {
+                if (i != 0) {
+                    *p++ = ',';
+                }
+                p = put_body(p, bodies[i]);
             }
-            return put_body(p, bodies[i]);
+            return p;
         });
     }
     out += ']';
