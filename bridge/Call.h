@@ -20,7 +20,8 @@ namespace bridge {
 // got M"), then the first argument in index order that fails to decode.
 // Writes nothing; its only effect on `table` is the caching of decoded
 // stored values, done for every reference even after an earlier argument
-// has failed. An error result may view the fields, so the line must outlive
+// has failed (a literal after a failed argument is not read: it could not
+// change the reply). An error result may view the fields, so the line must outlive
 // it. Throws only what the standard library throws (out of memory); the
 // caller turns that into an error reply.
 CallResult bw_py_call(StoredValueTable& table, const Fields& fields, std::string& buffer);

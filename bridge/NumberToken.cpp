@@ -205,6 +205,18 @@ std::optional<float> quick_value(const DecimalToken& t) {
     return std::nullopt;
 }
 
+// std::from_chars of [first, last), whose value is 0.S * 10^q for some digits
+// S; beyond the float range it reports only "out of range".
+float library_value(const char* first, const char* last, std::int64_t q) {
+    float value = 0.0f;
+    const auto [ptr, ec] = std::from_chars(first, last, value);
+    (void)ptr;
+    if (ec == std::errc::result_out_of_range) {
+        return q > 0 ? infinity : 0.0f;
+    }
+    return value;
+}
+
 // Significant digits kept for the normalised form: more than any midpoint
 // between two floats has (at most 112), so a tail beyond them only matters
 // as "not zero", written as one more digit 1.
@@ -233,25 +245,7 @@ float normalised_value(const char* first, const char* last, std::int64_t q) {
     const auto [eend, eec] =
         std::to_chars(buf + n + 1, buf + sizeof buf, q - static_cast<std::int64_t>(n));
     (void)eec;
-    float value = 0.0f;
-    const auto [ptr, ec] = std::from_chars(buf, eend, value);
-    (void)ptr;
-    if (ec == std::errc::result_out_of_range) {
-        return q > 0 ? infinity : 0.0f;
-    }
-    return value;
-}
-
-// std::from_chars of [first, last), whose value is 0.S * 10^q for some digits
-// S; beyond the float range it reports only "out of range".
-float library_value(const char* first, const char* last, std::int64_t q) {
-    float value = 0.0f;
-    const auto [ptr, ec] = std::from_chars(first, last, value);
-    (void)ptr;
-    if (ec == std::errc::result_out_of_range) {
-        return q > 0 ? infinity : 0.0f;
-    }
-    return value;
+    return library_value(buf, eend, q);
 }
 
 // The value of any decimal token, exactly: by std::from_chars, correctly
