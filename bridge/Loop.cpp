@@ -119,8 +119,10 @@ void answer_too_large(std::uint64_t length) {
 }
 
 // Past this, a buffer left by one huge line or reply is given back rather
-// than kept for the rest of the worker's life.
-constexpr std::size_t keep_capacity = std::size_t{1} << 20;
+// than kept for the rest of the worker's life. Up to it, the room is kept: a
+// host that sends a level of some megabytes with every request would
+// otherwise have the buffer grown, and its pages faulted in, every time.
+constexpr std::size_t keep_capacity = std::size_t{1} << 24;
 
 void give_back_if_large(std::string& buffer) {
     if (buffer.capacity() > keep_capacity) {

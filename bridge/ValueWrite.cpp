@@ -21,8 +21,8 @@ namespace {
 // within the room, bytes past that end may have been written over. The
 // longest Float is "(-1.23456789e-38)", 17 characters: nine digits, a
 // two-digit negative exponent and the parentheses of a negative number in an
-// alternative's argument; the digits are copied eight at a time, which may
-// reach six characters further.
+// alternative's argument. Its digits are copied in blocks of eight or nine,
+// which may write up to 18 characters from its start, so it has room for 24.
 constexpr std::size_t float_room = 24;
 constexpr std::size_t pair_room = 2 * float_room + 3;
 constexpr std::size_t triple_room = 3 * float_room + 4;
