@@ -61,13 +61,13 @@ const std::string& level_statics() {
     return text;
 }
 
-std::vector<Body> read_bodies(const std::string& text) {
+std::vector<Body> bodies_of(const std::string& text) {
     return bridge::read_value<std::vector<Body>>(text).value();
 }
 
 std::vector<float> scene_floats() {
     std::vector<float> floats;
-    for (const Body& b : read_bodies(scene_bodies())) {
+    for (const Body& b : bodies_of(scene_bodies())) {
         floats.insert(floats.end(), {b.pos.x, b.pos.y, b.vel.x, b.vel.y});
         if (const auto* c = std::get_if<physics2d::Circle>(&b.shape)) {
             floats.push_back(c->radius);
@@ -103,7 +103,7 @@ BENCHMARK(BM_ReadBodies)->Unit(benchmark::kMicrosecond);
 
 // Into one buffer kept from run to run, as the worker keeps its reply's.
 void BM_WriteBodies(benchmark::State& state) {
-    const std::vector<Body> bodies = read_bodies(scene_bodies());
+    const std::vector<Body> bodies = bodies_of(scene_bodies());
     std::string out;
     for (auto _ : state) {
         out.clear();
