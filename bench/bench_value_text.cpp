@@ -132,7 +132,6 @@ void BM_BareConversions(benchmark::State& state) {
         const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, f);
         texts.emplace_back(buf, end);
     }
-    state.counters["floats"] = static_cast<double>(floats.size());
     for (auto _ : state) {
         char buf[32];
         for (std::size_t i = 0; i < floats.size(); ++i) {
