@@ -14,16 +14,19 @@ int main() {
     // the data at hand, so a line is handled as soon as its LF arrives.
     std::ios::sync_with_stdio(false);
     std::cin.tie(nullptr);
-    std::setvbuf(stdout, nullptr, _IOLBF, 1 << 16);
+    // A buffer of our own: given none, the C library picks the pipe's block
+    // size and a reply of more than 4 KiB leaves in several writes.
+    static char output_buffer[1 << 16];
+    std::setvbuf(stdout, output_buffer, _IOLBF, sizeof output_buffer);
 #ifdef SIGPIPE
     // A host that closes our output must see a failed write and status 1, not
     // a worker killed by a signal.
     std::signal(SIGPIPE, SIG_IGN);
 #endif
 
-    StoredValueTable table;
+    bridge::StoredValueTable table;
     try {
-        bw_py_loop(table);
+        bridge::bw_py_loop(table);
     } catch (const std::exception& e) {
         std::fflush(stdout);
         std::fprintf(stderr, "worker: %s\n", e.what());

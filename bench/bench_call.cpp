@@ -26,6 +26,15 @@
 
 namespace {
 
+using bridge::bw_py_arg_bodies;
+using bridge::bw_py_arg_float;
+using bridge::bw_py_arg_static_bodies;
+using bridge::bw_py_call;
+using bridge::bw_py_split;
+using bridge::CallResult;
+using bridge::Fields;
+using bridge::StoredValueTable;
+
 constexpr std::size_t steps_per_run = 60;
 
 struct SceneRun {
@@ -51,14 +60,16 @@ const SceneRun& scene_run(const std::string& name) {
 
     SceneRun run;
     StoredValueTable table;
+    std::string buffer;
     for (std::size_t i = 0; i < steps_per_run; ++i) {
-        const CallResult r = bw_py_call(table, bw_py_split(line));
+        buffer.clear();
+        const CallResult r = bw_py_call(table, bw_py_split(line), buffer);
         if (r.is_error) {
             throw std::runtime_error(name + ": " + r.whole());
         }
         run.lines.push_back(line);
         run.results.push_back(bw_py_arg_bodies(table, 0, r.text).value());
-        line = head + r.text;
+        line = head + std::string(r.text);
     }
     made.emplace_back(name, std::move(run));
     return made.back().second;
@@ -90,12 +101,15 @@ void timed_steps(benchmark::State& state, Step step) {
     state.counters["mean_step_us"] = total / static_cast<double>(seconds.size()) * 1e6;
 }
 
-// The whole call: split, decode the four arguments, update_list, write.
+// The whole call: split, decode the four arguments, update_list, write, into
+// one buffer kept from step to step as the worker keeps its reply's.
 void BM_call(benchmark::State& state, const std::string& scene) {
     const SceneRun& run = scene_run(scene);
     StoredValueTable table;
+    std::string buffer;
     timed_steps(state, [&](std::size_t i) {
-        const CallResult r = bw_py_call(table, bw_py_split(run.lines[i]));
+        buffer.clear();
+        const CallResult r = bw_py_call(table, bw_py_split(run.lines[i]), buffer);
         benchmark::DoNotOptimize(r.text.data());
     });
 }
@@ -120,11 +134,10 @@ void BM_read(benchmark::State& state, const std::string& scene) {
 // Writing each step's result text as the call writes it.
 void BM_write(benchmark::State& state, const std::string& scene) {
     const SceneRun& run = scene_run(scene);
+    std::string text;
     timed_steps(state, [&](std::size_t i) {
-        const std::vector<physics2d::Body>& bodies = run.results[i];
-        std::string text;
-        text.reserve(2 + bodies.size() * 64);
-        write_value(text, bodies);
+        text.clear();
+        bridge::write_value(text, run.results[i]);
         benchmark::DoNotOptimize(text.data());
     });
 }

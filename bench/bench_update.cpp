@@ -26,6 +26,9 @@
 
 namespace {
 
+using bridge::bw_py_split;
+using bridge::Fields;
+using bridge::read_value;
 using physics2d::Body;
 using physics2d::StaticBody;
 

@@ -1,14 +1,16 @@
 #include "bridge/Call.h"
 
 #include <cstdint>
-#include <initializer_list>
-#include <string>
+#include <optional>
+#include <string_view>
 #include <utility>
 
 #include "bridge/ArgDecode.h"
 #include "bridge/ValueWrite.h"
 #include "physics/collision/Collision.h"
 #include "physics/simulation/Simulation.h"
+
+namespace bridge {
 
 namespace {
 
@@ -34,78 +36,103 @@ CallResult wrong_count(std::string_view name, int expected, std::size_t got) {
     return CallResult::error(std::move(message));
 }
 
-// The message of the first argument, in index order, that failed to decode;
-// taken rather than copied, as it may repeat a long field.
-template <class... Args>
-CallResult* first_failure(Args&... args) {
-    for (CallResult* failure : {(args.ok() ? nullptr : &args.failure())...}) {
-        if (failure != nullptr) {
-            return failure;
+// The arguments of one call, decoded one after another in index order, each
+// ending (table change included) before the next starts. After the first
+// failure, whose message is the reply, a literal is no longer read: its
+// value could not change the reply, and reading one has no other effect.
+// A reference still is, as looking it up caches its value.
+class Arguments {
+   public:
+    Arguments(StoredValueTable& table, const Fields& fields) : table_(table), fields_(fields) {}
+
+    template <class T>
+    Decoded<T> next(Decoded<T> (&decode)(StoredValueTable&, int, std::string_view)) {
+        const int index = next_index_++;
+        const std::string_view field = fields_[static_cast<std::size_t>(index) + 1];
+        if (failure_ && !is_reference(field)) {
+            return Decoded<T>::failed(CallResult::error({}));  // never looked at
         }
+        Decoded<T> argument = decode(table_, index, field);
+        if (!argument.ok() && !failure_) {
+            failure_ = std::move(argument.failure());
+        }
+        return argument;
     }
-    return nullptr;
+
+    // The message of the first argument that failed, taken rather than
+    // copied, as it may repeat a long field.
+    std::optional<CallResult>& failure() { return failure_; }
+
+   private:
+    StoredValueTable& table_;
+    const Fields& fields_;
+    int next_index_ = 0;
+    std::optional<CallResult> failure_;
+};
+
+CallResult check_collision(StoredValueTable& table, const Fields& fields) {
+    Arguments args(table, fields);
+    const auto limit = args.next(bw_py_arg_float);
+    const auto stat = args.next(bw_py_arg_static_body);
+    const auto body = args.next(bw_py_arg_body);
+    if (auto& failed = args.failure()) {
+        return std::move(*failed);
+    }
+    const bool hit = physics2d::does_collide(limit.value(), stat.value(), body.value());
+    return CallResult::success(hit ? "True" : "False");
+}
+
+CallResult is_on_ground(StoredValueTable& table, const Fields& fields, std::string& buffer) {
+    Arguments args(table, fields);
+    const auto probe = args.next(bw_py_arg_float);
+    const auto statics = args.next(bw_py_arg_static_bodies);
+    const auto bodies = args.next(bw_py_arg_bodies);
+    const auto body = args.next(bw_py_arg_body);
+    if (auto& failed = args.failure()) {
+        return std::move(*failed);
+    }
+    const auto ground =
+        physics2d::is_on_ground(probe.value(), statics.value(), bodies.value(), body.value());
+    if (!ground) {
+        return CallResult::success("Nothing");
+    }
+    const std::size_t start = buffer.size();
+    buffer += "Just ";
+    write_value(buffer, *ground);
+    return CallResult::success(std::string_view(buffer).substr(start));
+}
+
+CallResult update_objects(StoredValueTable& table, const Fields& fields, std::string& buffer) {
+    Arguments args(table, fields);
+    const auto dt = args.next(bw_py_arg_float);
+    const auto g = args.next(bw_py_arg_float);
+    const auto statics = args.next(bw_py_arg_static_bodies);
+    const auto bodies = args.next(bw_py_arg_bodies);
+    if (auto& failed = args.failure()) {
+        return std::move(*failed);
+    }
+    const std::vector<physics2d::Body> next =
+        physics2d::update_list(dt.value(), g.value(), statics.value(), bodies.value());
+    const std::size_t start = buffer.size();
+    write_value(buffer, next);
+    return CallResult::success(std::string_view(buffer).substr(start));
 }
 
 }  // namespace
 
-CallResult bw_py_call(StoredValueTable& table, const Fields& fields) {
+CallResult bw_py_call(StoredValueTable& table, const Fields& fields, std::string& buffer) {
     const std::string_view name = fields.front();
     const std::size_t count = fields.size() - 1;
-
-    // Every argument is decoded, each in its own statement so in index order,
-    // even after one has failed: a later stored reference still gets cached.
     if (name == "check_collision") {
-        if (count != 3) {
-            return wrong_count(name, 3, count);
-        }
-        auto limit = bw_py_arg_float(table, 0, fields[1]);
-        auto stat = bw_py_arg_static_body(table, 1, fields[2]);
-        auto body = bw_py_arg_body(table, 2, fields[3]);
-        if (CallResult* failed = first_failure(limit, stat, body)) {
-            return std::move(*failed);
-        }
-        const bool hit = physics2d::does_collide(limit.value(), stat.value(), body.value());
-        return CallResult::success(hit ? "True" : "False");
+        return count == 3 ? check_collision(table, fields) : wrong_count(name, 3, count);
     }
     if (name == "is_on_ground") {
-        if (count != 4) {
-            return wrong_count(name, 4, count);
-        }
-        auto probe = bw_py_arg_float(table, 0, fields[1]);
-        auto statics = bw_py_arg_static_bodies(table, 1, fields[2]);
-        auto bodies = bw_py_arg_bodies(table, 2, fields[3]);
-        auto body = bw_py_arg_body(table, 3, fields[4]);
-        if (CallResult* failed = first_failure(probe, statics, bodies, body)) {
-            return std::move(*failed);
-        }
-        const auto ground =
-            physics2d::is_on_ground(probe.value(), statics.value(), bodies.value(), body.value());
-        if (!ground) {
-            return CallResult::success("Nothing");
-        }
-        std::string text = "Just ";
-        write_value(text, *ground);
-        return CallResult::success(std::move(text));
+        return count == 4 ? is_on_ground(table, fields, buffer) : wrong_count(name, 4, count);
     }
     if (name == "update_objects") {
-        if (count != 4) {
-            return wrong_count(name, 4, count);
-        }
-        auto dt = bw_py_arg_float(table, 0, fields[1]);
-        auto g = bw_py_arg_float(table, 1, fields[2]);
-        auto statics = bw_py_arg_static_bodies(table, 2, fields[3]);
-        auto bodies = bw_py_arg_bodies(table, 3, fields[4]);
-        if (CallResult* failed = first_failure(dt, g, statics, bodies)) {
-            return std::move(*failed);
-        }
-        const std::vector<physics2d::Body> next =
-            physics2d::update_list(dt.value(), g.value(), statics.value(), bodies.value());
-        std::string text;
-        // A body is written in about 40 to 80 characters; one reservation
-        // spares the doublings of a long list.
-        text.reserve(2 + next.size() * 64);
-        write_value(text, next);
-        return CallResult::success(std::move(text));
+        return count == 4 ? update_objects(table, fields, buffer) : wrong_count(name, 4, count);
     }
     return not_found(name);
 }
+
+}  // namespace bridge

@@ -6,29 +6,39 @@
 #include <string_view>
 #include <utility>
 
-// Either a complete result text (written as "=" + text) or an error message
-// (written as "!" + message). A message that names a stored value keeps the
-// name as a view of the request line, quoted only as the reply is written:
-// quoting can make a name four times as long, and a long one would otherwise
-// be copied that large. The message is then text + the quoted name + tail.
+namespace bridge {
+
+// Either a result text (written as "=" + text) or an error message (written
+// as "!" + message).
+//
+// A result text is a view: of a fixed text ("True", "ok"), or of the buffer
+// that the call wrote it into (see bw_py_call), which the reader loop keeps
+// from one reply to the next. An error message that names a stored value
+// keeps the name as a view of the request line, quoted only as the reply is
+// written: quoting can make a name four times as long, and a long one would
+// otherwise be copied that large. The message is then `message` + the
+// quoted name + `tail`.
 struct CallResult {
     bool is_error = false;
-    std::string text;
+    std::string_view text;  // a result text
+    std::string message;    // the head of an error message
     std::optional<std::string_view> quoted_name;
-    std::string tail;
+    std::string_view tail;
 
-    static CallResult success(std::string result_text) {
-        return {false, std::move(result_text), std::nullopt, {}};
+    static CallResult success(std::string_view result_text) {
+        return {false, result_text, {}, {}, {}};
     }
     static CallResult error(std::string message) {
-        return {true, std::move(message), std::nullopt, {}};
+        return {true, {}, std::move(message), std::nullopt, {}};
     }
     // `name` must outlive the result: it views the request line.
-    static CallResult error(std::string head, std::string_view name, std::string tail) {
-        return {true, std::move(head), name, std::move(tail)};
+    static CallResult error(std::string head, std::string_view name, std::string_view tail) {
+        return {true, {}, std::move(head), name, tail};
     }
 
-    // The whole text after the mark, the name quoted; built for tests and
-    // tools, the reply writer streams it instead.
+    // The whole text after the mark, a name quoted: for tests and tools, as
+    // the reply writer streams it instead.
     std::string whole() const;
 };
+
+}  // namespace bridge

@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+namespace bridge {
+
 namespace {
 
 CallResult unknown_command(const Fields& fields) {
@@ -48,3 +50,5 @@ ControlResult bw_py_control(StoredValueTable& table, const Fields& fields) {
     }
     return {unknown_command(fields)};
 }
+
+}  // namespace bridge

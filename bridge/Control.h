@@ -5,6 +5,8 @@
 #include "bridge/Split.h"
 #include "bridge/StoredValueTable.h"
 
+namespace bridge {
+
 // The reply to a control command, and whether the worker reads on.
 struct ControlResult {
     CallResult reply;
@@ -19,3 +21,5 @@ struct ControlResult {
 // only after `:quit`. Throws only when memory runs out, and then leaves the
 // table as it was.
 ControlResult bw_py_control(StoredValueTable& table, const Fields& fields);
+
+}  // namespace bridge

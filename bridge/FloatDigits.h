@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+namespace bridge {
+
 // digits (n of them, the first not 0, n <= 9) and k such that
 // 0.d1...dn * 10^k is the shortest decimal strictly inside the interval
 // between the midpoints from x to its two neighbouring floats; of two
@@ -10,10 +12,12 @@
 // upper. A value on a midpoint is never produced, even where it would read
 // back as x.
 struct FloatDigits {
-    std::uint32_t digits;
+    std::uint64_t digits;
     int n;
     int k;
 };
 
 // Only for a finite x > 0 (subnormals included).
 FloatDigits float_digits(float x);
+
+}  // namespace bridge

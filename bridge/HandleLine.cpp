@@ -6,6 +6,8 @@
 #include "bridge/Reply.h"
 #include "bridge/Split.h"
 
+namespace bridge {
+
 std::string_view bw_py_strip_cr(std::string_view line) {
     if (!line.empty() && line.back() == '\r') {
         line.remove_suffix(1);
@@ -13,7 +15,8 @@ std::string_view bw_py_strip_cr(std::string_view line) {
     return line;
 }
 
-std::optional<ControlResult> bw_py_answer_line(StoredValueTable& table, std::string_view line) {
+std::optional<ControlResult> bw_py_answer_line(StoredValueTable& table, std::string_view line,
+                                               std::string& buffer) {
     if (line.empty()) {
         return std::nullopt;
     }
@@ -24,7 +27,7 @@ std::optional<ControlResult> bw_py_answer_line(StoredValueTable& table, std::str
         if (line.front() == ':') {
             return bw_py_control(table, bw_py_split(line.substr(1)));
         }
-        return ControlResult{bw_py_call(table, bw_py_split(line))};
+        return ControlResult{bw_py_call(table, bw_py_split(line), buffer)};
     } catch (const std::exception& e) {
         return ControlResult{CallResult::error(e.what())};
     } catch (...) {
@@ -32,11 +35,16 @@ std::optional<ControlResult> bw_py_answer_line(StoredValueTable& table, std::str
     }
 }
 
-bool bw_py_handle_line(StoredValueTable& table, std::string_view line) {
-    const std::optional<ControlResult> answer = bw_py_answer_line(table, line);
+bool bw_py_handle_line(StoredValueTable& table, std::string_view line, std::string& reply) {
+    // The mark first, so that a result text written after it goes out with
+    // it in one piece.
+    reply.assign(1, '=');
+    const std::optional<ControlResult> answer = bw_py_answer_line(table, line, reply);
     if (!answer) {
         return true;
     }
-    bw_py_write_result(answer->reply);
+    bw_py_write_result(answer->reply, reply);
     return answer->go_on;
 }
+
+}  // namespace bridge

@@ -14,6 +14,8 @@
 #include "bridge/Reply.h"
 #include "bridge/Utf8.h"
 
+namespace bridge {
+
 namespace {
 
 // Lines from std::cin through a buffer of its own, so that running out of
@@ -116,14 +118,24 @@ void answer_too_large(std::uint64_t length) {
     bw_py_error(std::string_view(message, static_cast<std::size_t>(p - message)));
 }
 
+// Past this, a buffer left by one huge line or reply is given back rather
+// than kept for the rest of the worker's life. Up to it, the room is kept: a
+// host that sends a level of some megabytes with every request would
+// otherwise have the buffer grown, and its pages faulted in, every time.
+constexpr std::size_t keep_capacity = std::size_t{1} << 24;
+
+void give_back_if_large(std::string& buffer) {
+    if (buffer.capacity() > keep_capacity) {
+        std::string().swap(buffer);
+    }
+}
+
 }  // namespace
 
 void bw_py_loop(StoredValueTable& table) {
-    // Past this, a buffer left by one huge line is given back rather than
-    // kept for the rest of the worker's life.
-    constexpr std::size_t keep_capacity = std::size_t{1} << 20;
     const auto reader = std::make_unique<LineReader>();  // too large for the stack
     std::string line;
+    std::string result_text;  // every reply's, its room kept from one to the next
     for (std::uint64_t number = 1;; ++number) {
         std::uint64_t length = 0;
         std::uint64_t bad = std::string_view::npos;
@@ -144,11 +156,12 @@ void bw_py_loop(StoredValueTable& table) {
             answer_too_large(length);
             continue;
         }
-        if (!bw_py_handle_line(table, bw_py_strip_cr(line))) {
+        if (!bw_py_handle_line(table, bw_py_strip_cr(line), result_text)) {
             return;
         }
-        if (line.capacity() > keep_capacity) {
-            std::string().swap(line);
-        }
+        give_back_if_large(line);
+        give_back_if_large(result_text);
     }
 }
+
+}  // namespace bridge

@@ -3,6 +3,8 @@
 
 #include "bridge/StoredValueTable.h"
 
+namespace bridge {
+
 // Reads request lines from standard input, each ending at LF (or at the end of
 // the input), and handles them one by one until the input ends or a line asks
 // to stop; nothing after that line is handled. Reads std::cin, which main sets
@@ -12,3 +14,5 @@
 // std::runtime_error, before handling it, for a line that is not well-formed
 // UTF-8, and for a failure to read standard input or write standard output.
 void bw_py_loop(StoredValueTable& table);
+
+}  // namespace bridge

@@ -1,7 +1,7 @@
 // The number tokens of the value text syntax and their values.
 #pragma once
 
-#include <cstddef>
+namespace bridge {
 
 // Takes the longest number token that starts at `p` (which must point at an
 // ASCII digit, p < end) and gives its value rounded once to the nearest
@@ -14,3 +14,5 @@
 // that base. Any number of digits is handled exactly; the cost is linear in
 // the length of the token.
 float read_number_token(const char*& p, const char* end);
+
+}  // namespace bridge

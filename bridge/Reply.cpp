@@ -7,7 +7,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "bridge/ValueWrite.h"
+#include "bridge/QuoteName.h"
+
+namespace bridge {
 
 namespace {
 
@@ -65,10 +67,17 @@ void start(char mark) {
     }
 }
 
-void finish() {
-    if (std::fputc('\n', stdout) == EOF || std::fflush(stdout) != 0) {
+void flush() {
+    if (std::fflush(stdout) != 0) {
         write_failed();
     }
+}
+
+void finish() {
+    if (std::fputc('\n', stdout) == EOF) {
+        write_failed();
+    }
+    flush();
 }
 
 }  // namespace
@@ -85,13 +94,30 @@ void bw_py_reply(char mark, std::string_view text, bool blank_line_ends) {
 
 void bw_py_error(std::string_view message) { bw_py_reply('!', message, true); }
 
-void bw_py_write_result(const CallResult& result) {
+void bw_py_write_result(const CallResult& result, std::string& line) {
     if (!result.is_error) {
-        bw_py_reply('=', result.text, false);
+        const bool in_line =
+            result.text.data() == line.data() + 1 && result.text.size() == line.size() - 1;
+        if (!in_line) {
+            bw_py_reply('=', result.text, false);
+            return;
+        }
+        // One piece that ends in its LF: a line-buffered stream then finds
+        // the LF at once rather than searching the whole text for one. The
+        // LF goes apart where adding it would need memory.
+        errno = 0;
+        if (line.size() < line.capacity()) {
+            line += '\n';
+            put(line);
+            flush();
+        } else {
+            put(line);
+            finish();
+        }
         return;
     }
     start('!');
-    put_blanked(result.text);
+    put_blanked(result.message);
     if (result.quoted_name) {
         put_quoted(*result.quoted_name);
     }
@@ -99,11 +125,4 @@ void bw_py_write_result(const CallResult& result) {
     finish();
 }
 
-std::string CallResult::whole() const {
-    std::string out = text;
-    if (quoted_name) {
-        quote_name(out, *quoted_name);
-    }
-    out += tail;
-    return out;
-}
+}  // namespace bridge

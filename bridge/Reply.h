@@ -1,9 +1,12 @@
 // Writing reply lines on standard output: the one place that does.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "bridge/CallResult.h"
+
+namespace bridge {
 
 // Writes one reply line, `mark` ('=' or '!') then `text` then LF, and flushes
 // it so the host sees it at once. With `blank_line_ends` every CR and LF of
@@ -17,5 +20,9 @@ void bw_py_reply(char mark, std::string_view text, bool blank_line_ends);
 void bw_py_error(std::string_view message);
 
 // The reply line of a call's or a command's result: "=" + text, or "!" and
-// the message (a quoted name in it quoted as it is written).
-void bw_py_write_result(const CallResult& result);
+// the message (a quoted name in it quoted as it is written). `line` holds
+// "=" and, when the result text was written into it, that text, which then
+// goes out with its mark and LF in one piece.
+void bw_py_write_result(const CallResult& result, std::string& line);
+
+}  // namespace bridge

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace bridge {
+
 namespace {
 
 // The field at the start of `rest` and, through `rest`, what follows its
@@ -64,3 +66,5 @@ Fields::const_iterator& Fields::const_iterator::operator++() {
     more_ = !last;
     return *this;
 }
+
+}  // namespace bridge

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+namespace bridge {
+
 // The fields of a line between U+001F separators, in order, empty ones
 // included: k separators give k + 1 fields, so there is always one. A view:
 // the fields view the line, which must outlive them, and nothing is kept per
@@ -71,3 +73,5 @@ class Fields {
 
 // The fields of `line`; never empty.
 inline Fields bw_py_split(std::string_view line) { return Fields(line); }
+
+}  // namespace bridge

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+namespace bridge {
+
 StoredValue* StoredValueTable::find(std::string_view name) {
     const auto it = index_.find(name);
     return it == index_.end() ? nullptr : &*it->second;
@@ -46,3 +48,5 @@ void StoredValueTable::clear() noexcept {
     index_.clear();
     entries_.clear();
 }
+
+}  // namespace bridge

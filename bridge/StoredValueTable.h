@@ -13,6 +13,8 @@
 
 #include "physics/Physics2D.h"
 
+namespace bridge {
+
 // A value decoded from a stored text, kept so that later calls need not read
 // the text again. The alternative held is the argument type the text was read
 // as: Float, static body, body, list of static bodies, list of bodies. A cache
@@ -76,3 +78,5 @@ class StoredValueTable {
 inline void bw_py_without(std::string_view name, StoredValueTable& table) noexcept {
     table.remove(name);
 }
+
+}  // namespace bridge

@@ -3,17 +3,19 @@
 #include <cstdint>
 #include <cstring>
 
+namespace bridge {
+
 std::size_t bw_py_find_invalid_utf8(std::string_view bytes) {
     const auto* s = reinterpret_cast<const unsigned char*>(bytes.data());
     const std::size_t n = bytes.size();
     std::size_t i = 0;
     while (i < n) {
-        // Requests are mostly ASCII: skip it eight bytes at a time.
-        if (n - i >= 8) {
-            std::uint64_t word;
-            std::memcpy(&word, s + i, 8);
-            if ((word & 0x8080808080808080u) == 0) {
-                i += 8;
+        // Requests are mostly ASCII: skip it 32 bytes at a time.
+        if (n - i >= 32) {
+            std::uint64_t words[4];
+            std::memcpy(words, s + i, 32);
+            if (((words[0] | words[1] | words[2] | words[3]) & 0x8080808080808080u) == 0) {
+                i += 32;
                 continue;
             }
         }
@@ -88,3 +90,5 @@ bool Utf8Checker::finish() {
     }
     return !failed_;
 }
+
+}  // namespace bridge

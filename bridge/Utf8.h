@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
+namespace bridge {
+
 // What the first byte of a sequence allows: its length (0 when the byte
 // starts none: ASCII is 1), the value bits it carries, and the range of the
 // second byte, which rules out overlong forms, surrogates and values above
@@ -61,3 +63,5 @@ class Utf8Checker {
     std::uint64_t bad_ = 0;
     bool failed_ = false;
 };
+
+}  // namespace bridge

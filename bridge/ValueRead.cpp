@@ -1,53 +1,29 @@
 #include "bridge/ValueRead.h"
 
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
-#include <utility>
+#include <string_view>
 
 #include "bridge/NumberToken.h"
 
+namespace bridge {
+
 using physics2d::Body;
+using physics2d::BodyShape;
+using physics2d::Box;
+using physics2d::Circle;
+using physics2d::Material;
+using physics2d::RotatedBox;
 using physics2d::StaticBody;
+using physics2d::StaticShape;
+using physics2d::Vec;
 
 namespace {
 
-// The reader works bottom up: every completed value gets the kind that its
-// syntax gives it, and a tuple, alternative or list accepts only kinds that
-// some argument type allows there. The grammar without types is unambiguous
-// (a "(" is a tuple's once a "," follows its first element, an extra pair
-// otherwise), so one left-to-right pass with an explicit stack decides
-// everything, and no text can have two readings.
-enum class Kind : std::uint8_t {
-    scalar,  // a Float
-    pair,
-    triple,
-    left_scalar,    // circle, of a Body or a StaticBody
-    left_pair,      // box, inside "Right (...)" of a StaticBody
-    right_pair,     // box of a Body
-    right_triple,   // rotated box, inside "Right (...)" of a StaticBody
-    right_box_alt,  // box or rotated box of a StaticBody; `inner` says which
-    body,
-    static_body,
-    list,  // the one list of the text, kept in the reader
-};
-
-struct Val {
-    Kind kind;
-    Kind inner;  // right_box_alt: left_pair or right_triple; body, static_body: the shape's kind
-    float f[8];
-};
-
-struct Frame {
-    enum Type : std::uint8_t { paren, bracket, alt };
-    Type type;
-    bool right;          // Alt: "Right" rather than "Left"
-    std::uint8_t count;  // paren: elements read so far (their values top the value stack)
-    std::size_t run;     // paren with no element yet: how many "(" this frame stands for
-};
-
 // U+0009..U+000D, U+0020 and the Unicode space separators; the length in
-// bytes of the one at p, or 0.
+// bytes of the one at p (p < end), or 0.
 std::size_t white_space_at(const char* p, const char* end) {
     const auto b0 = static_cast<unsigned char>(*p);
     if (b0 == 0x20 || (b0 >= 0x09 && b0 <= 0x0D)) {
@@ -75,8 +51,10 @@ std::size_t white_space_at(const char* p, const char* end) {
 
 bool is_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_identifier_char(char c) { return is_letter(c) || is_digit(c) || c == '_' || c == '\''; }
 
-// Characters that make one symbol with a "-" in front of them.
+// Characters that make one symbol with a "-" in front of them, so that the
+// "-" is no sign.
 bool is_symbol(char c) {
     switch (c) {
         case '!':
@@ -105,184 +83,285 @@ bool is_symbol(char c) {
     }
 }
 
-enum class Ident { left, right, nan, infinity, other };
+// The identifiers a text may hold; any other is `other`.
+enum class Word { left, right, nan, infinity, other };
+
+Word word_of(std::string_view w) {
+    if (w == "Left") {
+        return Word::left;
+    }
+    if (w == "Right") {
+        return Word::right;
+    }
+    if (w == "NaN") {
+        return Word::nan;
+    }
+    if (w == "Infinity") {
+        return Word::infinity;
+    }
+    return Word::other;
+}
 
 float negated(float x) {
     return std::bit_cast<float>(std::bit_cast<std::uint32_t>(x) ^ 0x80000000u);
 }
 
-class Reader {
+// One left-to-right pass over a text, reading it as the value of a type
+// known in advance: each reader below takes the tokens of its type and
+// writes the value into its place in the result, so nothing is built twice.
+//
+// Extra parentheses. Any value may stand in extra pairs of parentheses, and
+// at a run of "(" the reader cannot yet tell which of them are extra: in
+// "((1),2)" the outer one is the pair's own, in "((1,2))" the inner one. It
+// does not need to. A "(" is a tuple's own exactly when a "," follows its
+// first element, and an extra pair's otherwise, so the run is only counted,
+// and each reader is handed the count `open` of the "(" read in front of it
+// and not yet matched:
+//   - a tuple takes one of them as its own and hands the rest to its first
+//     element, which uses those inside it (the innermost) and hands back the
+//     others, which then stand outside the tuple;
+//   - every value, once complete, closes extra pairs with the ")" that
+//     follow it, as many as `open` still holds, and leaves the count of the
+//     rest in `open` for the value around it: a ")" straight after a
+//     complete value can only close an extra pair around it, since a tuple
+//     ends only after a ",".
+// Every other element of a tuple or list, and the argument of an
+// alternative, starts afresh with none and must close all of its own. So
+// depth costs a counter, not a frame, and the recursion is only as deep as
+// the types are.
+class TextReader {
    public:
-    // Reads the whole text; true when it is one value (left in result()).
-    bool read(std::string_view text) {
-        p_ = text.data();
-        end_ = p_ + text.size();
-        bool expect_value = true;    // otherwise a value has just completed
-        bool after_bracket = false;  // the last token was "["
-        for (;;) {
-            skip_white_space();
-            if (p_ == end_) {
-                return !expect_value && frames_.empty();
-            }
-            const char c = *p_;
-            if (expect_value) {
-                if (c == '(') {
-                    ++p_;
-                    if (!frames_.empty() && frames_.back().type == Frame::paren &&
-                        frames_.back().count == 0) {
-                        ++frames_.back().run;
-                    } else if (!open(Frame{Frame::paren, false, 0, 1})) {
-                        return false;
-                    }
-                    after_bracket = false;
-                    continue;
-                }
-                if (c == '[') {
-                    // No argument type holds a list inside anything but
-                    // parentheses, so a second list is never valid.
-                    if (list_seen_) {
-                        return false;
-                    }
-                    ++p_;
-                    list_seen_ = true;
-                    if (!open(Frame{Frame::bracket, false, 0, 0})) {
-                        return false;
-                    }
-                    after_bracket = true;
-                    continue;
-                }
-                if (c == ']' && after_bracket) {
-                    ++p_;
-                    frames_.pop_back();
-                    if (!deliver(Val{Kind::list, Kind::list, {}})) {
-                        return false;
-                    }
-                    expect_value = after_bracket = false;
-                    continue;
-                }
-                after_bracket = false;
-                float x;
-                if (is_digit(c)) {
-                    x = read_number_token(p_, end_);
-                } else if (c == '-') {
-                    ++p_;
-                    if (p_ != end_ && is_symbol(*p_)) {
-                        return false;  // "--", "-.", "-+" ... are other symbols
-                    }
-                    skip_white_space();
-                    if (p_ == end_) {
-                        return false;
-                    }
-                    if (is_digit(*p_)) {
-                        x = read_number_token(p_, end_);
-                    } else {
-                        const Ident id = identifier();
-                        if (id == Ident::nan) {
-                            x = std::numeric_limits<float>::quiet_NaN();
-                        } else if (id == Ident::infinity) {
-                            x = std::numeric_limits<float>::infinity();
-                        } else {
-                            return false;
-                        }
-                    }
-                    x = negated(x);
-                } else {
-                    const Ident id = identifier();
-                    if (id == Ident::left || id == Ident::right) {
-                        // The argument of an alternative is read in context
-                        // 11, where a bare alternative is not allowed.
-                        if (!frames_.empty() && frames_.back().type == Frame::alt) {
-                            return false;
-                        }
-                        if (!open(Frame{Frame::alt, id == Ident::right, 0, 0})) {
-                            return false;
-                        }
-                        continue;
-                    }
-                    if (id == Ident::nan) {
-                        x = std::numeric_limits<float>::quiet_NaN();
-                    } else if (id == Ident::infinity) {
-                        x = std::numeric_limits<float>::infinity();
-                    } else {
-                        return false;
-                    }
-                }
-                Val v{Kind::scalar, Kind::scalar, {x}};
-                if (!deliver(v)) {
-                    return false;
-                }
-                expect_value = false;
-                continue;
-            }
+    explicit TextReader(std::string_view text) : p_(text.data()), end_(text.data() + text.size()) {}
 
-            // After a value: a separator or a closing bracket.
-            if (frames_.empty()) {
+    // The whole text as one T, with nothing but white space after it.
+    template <class T>
+    bool whole(T& out) {
+        if (!complete(out)) {
+            return false;
+        }
+        skip_white_space();
+        return p_ == end_;
+    }
+
+   private:
+    // A value that starts here, with all its parentheses its own.
+    template <class T>
+    bool complete(T& out) {
+        std::size_t open = 0;
+        return value(open, out) && open == 0;
+    }
+
+    bool value(std::size_t& open, float& x) {
+        open += opens();
+        return number(x) && close_extras(open);
+    }
+
+    bool value(std::size_t& open, Circle& c) { return value(open, c.radius); }
+    bool value(std::size_t& open, Vec& v) { return tuple(open, v.x, v.y); }
+    bool value(std::size_t& open, Material& m) { return tuple(open, m.friction, m.bounce); }
+    bool value(std::size_t& open, Box& b) { return tuple(open, b.width, b.height); }
+    bool value(std::size_t& open, RotatedBox& r) { return tuple(open, r.width, r.height, r.angle); }
+    bool value(std::size_t& open, Body& b) {
+        return tuple(open, b.pos, b.vel, b.shape, b.material);
+    }
+    bool value(std::size_t& open, StaticBody& s) { return tuple(open, s.pos, s.shape, s.material); }
+
+    // "Left" radius (a circle) or "Right" (width,height) (a box).
+    bool value(std::size_t& open, BodyShape& shape) {
+        switch (alternative(open, false)) {
+            case Word::left:
+                return argument<Circle>(shape) && close_extras(open);
+            case Word::right:
+                return argument<Box>(shape) && close_extras(open);
+            default:
                 return false;
-            }
-            Frame& top = frames_.back();
-            ++p_;
-            if (c == ',') {
-                if (top.type == Frame::paren) {
-                    if (top.count >= 4 || vals_.back().kind == Kind::list) {
-                        return false;
-                    }
-                } else if (top.type != Frame::bracket) {
-                    return false;
-                }
-                expect_value = true;
-            } else if (c == ')') {
-                if (top.type != Frame::paren) {
-                    return false;
-                }
-                Val v;
-                if (top.count == 1) {
-                    v = vals_.back();  // an extra pair around a value
-                } else if (!tuple(top.count, v)) {
-                    return false;
-                }
-                vals_.resize(vals_.size() - top.count);
-                frames_.pop_back();
-                if (!deliver(v)) {
-                    return false;
-                }
-            } else if (c == ']') {
-                if (top.type != Frame::bracket) {
-                    return false;
-                }
-                frames_.pop_back();
-                if (!deliver(Val{Kind::list, Kind::list, {}})) {
-                    return false;
-                }
-            } else {
-                return false;
-            }
         }
     }
 
-    const Val& result() const { return result_; }
-    Kind list_kind() const { return list_kind_; }  // List until an element decides it
-    std::vector<Body>& bodies() { return bodies_; }
-    std::vector<StaticBody>& statics() { return statics_; }
+    // "Left" radius (a circle) or "Right" and the box alternative.
+    bool value(std::size_t& open, StaticShape& shape) {
+        switch (alternative(open, false)) {
+            case Word::left:
+                return argument<Circle>(shape) && close_extras(open);
+            case Word::right:
+                return box_alternative(shape) && close_extras(open);
+            default:
+                return false;
+        }
+    }
 
-   private:
-    // No text that reads as a value holds more than about ten open frames at
-    // once: values nest at most five deep (list, static body, its shape's two
-    // alternatives, the rotated box's triple), each may stand in one run of
-    // extra parentheses (a single frame however long the run), and a tuple's
-    // own "(" is one more. So a deeper text fails at once, and the reader's
-    // working memory stays the same whatever the text's nesting.
-    static constexpr std::size_t max_frames = 64;
-
-    bool open(Frame frame) {
-        if (frames_.size() == max_frames) {
+    // "[" "]", or "[" element { "," element } "]".
+    template <class T>
+    bool value(std::size_t& open, std::vector<T>& list) {
+        open += opens();
+        if (!take('[')) {
             return false;
         }
-        frames_.push_back(frame);
+        if (!take(']')) {
+            const char* const first = p_;
+            if (!complete(list.emplace_back())) {
+                return false;
+            }
+            make_room_like_first(list, p_ - first);
+            while (take(',')) {
+                if (!complete(list.emplace_back())) {
+                    return false;
+                }
+            }
+            if (!take(']')) {
+                return false;
+            }
+        }
+        return close_extras(open);
+    }
+
+    // Room for as many elements as the rest of the text holds if they are
+    // as long as the first: a list's elements are mostly alike, and growing
+    // by doubling would copy a long list several times over. Never more than
+    // the text could hold, so about one and a half times its length at most
+    // (the shortest element text, 21 bytes with its ",", makes a value of at
+    // most 36), and only what is filled is ever touched.
+    template <class T>
+    void make_room_like_first(std::vector<T>& list, std::ptrdiff_t first_length) {
+        const auto rest = static_cast<std::size_t>(end_ - p_);
+        list.reserve(1 + rest / static_cast<std::size_t>(first_length + 1));
+    }
+
+    // "(" first { "," element } ")", the elements in field order.
+    template <class First, class... Rest>
+    bool tuple(std::size_t& open, First& first, Rest&... rest) {
+        open += opens();
+        if (open == 0) {
+            return false;  // no "(" for the tuple itself
+        }
+        --open;  // the tuple's own; `first` takes those inside it
+        return value(open, first) && (next_element(rest) && ...) && take(')') && close_extras(open);
+    }
+
+    template <class T>
+    bool next_element(T& element) {
+        return take(',') && complete(element);
+    }
+
+    // The word of an alternative, after the extra pairs in front of it. An
+    // alternative that is the argument of another one (`in_argument`) is
+    // read only inside parentheses, which reset the precedence.
+    Word alternative(std::size_t& open, bool in_argument) {
+        open += opens();
+        if (in_argument && open == 0) {
+            return Word::other;
+        }
+        const Word w = word();
+        return w == Word::left || w == Word::right ? w : Word::other;
+    }
+
+    // The argument of an alternative, read straight into `shape` as its
+    // alternative `Shape`.
+    template <class Shape, class Variant>
+    bool argument(Variant& shape) {
+        return complete(shape.template emplace<Shape>());
+    }
+
+    // The argument of a StaticShape's "Right": "Left" (width,height) (a box)
+    // or "Right" (width,height,angle) (a rotated box), in parentheses.
+    bool box_alternative(StaticShape& shape) {
+        std::size_t open = 0;
+        switch (alternative(open, true)) {
+            case Word::left:
+                return argument<Box>(shape) && close_extras(open) && open == 0;
+            case Word::right:
+                return argument<RotatedBox>(shape) && close_extras(open) && open == 0;
+            default:
+                return false;
+        }
+    }
+
+    // A Float: a number token, "NaN" or "Infinity", each perhaps after the
+    // sign "-" and white space.
+    bool number(float& x) {
+        if (p_ == end_) {
+            return false;
+        }
+        const bool negative = *p_ == '-';
+        if (negative) {
+            ++p_;
+            if (p_ != end_ && is_symbol(*p_)) {
+                return false;  // "--", "-.", "-+" ... are other symbols
+            }
+            skip_white_space();
+            if (p_ == end_) {
+                return false;
+            }
+        }
+        if (is_digit(*p_)) {
+            x = read_number_token(p_, end_);
+        } else {
+            switch (word()) {
+                case Word::nan:
+                    x = std::numeric_limits<float>::quiet_NaN();
+                    break;
+                case Word::infinity:
+                    x = std::numeric_limits<float>::infinity();
+                    break;
+                default:
+                    return false;
+            }
+        }
+        if (negative) {
+            x = negated(x);
+        }
         return true;
+    }
+
+    // The identifier at p_, the longest run, or `other` when none starts
+    // there.
+    Word word() {
+        const char* const start = p_;
+        if (p_ == end_ || !(is_letter(*p_) || *p_ == '_')) {
+            return Word::other;
+        }
+        ++p_;
+        while (p_ != end_ && is_identifier_char(*p_)) {
+            ++p_;
+        }
+        return word_of(std::string_view(start, static_cast<std::size_t>(p_ - start)));
+    }
+
+    // The "(" at p_ and after it, white space between them allowed; leaves
+    // p_ at the next token.
+    std::size_t opens() {
+        std::size_t n = 0;
+        while (take('(')) {
+            ++n;
+        }
+        return n;
+    }
+
+    // Closes as many of the `open` extra pairs as there are ")" next; true,
+    // so that a reader can end with it.
+    bool close_extras(std::size_t& open) {
+        while (open > 0 && take(')')) {
+            --open;
+        }
+        return true;
+    }
+
+    // The next token is `c`: passes over it.
+    bool take(char c) {
+        skip_white_space();
+        if (p_ != end_ && *p_ == c) {
+            ++p_;
+            return true;
+        }
+        return false;
     }
 
     void skip_white_space() {
         while (p_ != end_) {
+            const auto c = static_cast<unsigned char>(*p_);
+            if (c > 0x20 && c < 0x80) {
+                return;  // the common case: a token's first byte
+            }
             const std::size_t n = white_space_at(p_, end_);
             if (n == 0) {
                 return;
@@ -291,279 +370,29 @@ class Reader {
         }
     }
 
-    // The identifier at p_ (the longest run), or Other when there is none.
-    Ident identifier() {
-        const char* q = p_;
-        if (q == end_ || !(is_letter(*q) || *q == '_')) {
-            return Ident::other;
-        }
-        ++q;
-        while (q != end_ && (is_letter(*q) || is_digit(*q) || *q == '_' || *q == '\'')) {
-            ++q;
-        }
-        const std::string_view word(p_, static_cast<std::size_t>(q - p_));
-        p_ = q;
-        if (word == "Left") {
-            return Ident::left;
-        }
-        if (word == "Right") {
-            return Ident::right;
-        }
-        if (word == "NaN") {
-            return Ident::nan;
-        }
-        if (word == "Infinity") {
-            return Ident::infinity;
-        }
-        return Ident::other;
-    }
-
-    // Hands a completed value to the innermost open construct.
-    bool deliver(Val v) {
-        for (;;) {
-            if (frames_.empty()) {
-                result_ = v;
-                return true;
-            }
-            Frame& top = frames_.back();
-            switch (top.type) {
-                case Frame::alt:
-                    if (!alternative(top.right, v)) {
-                        return false;
-                    }
-                    frames_.pop_back();
-                    continue;
-                case Frame::paren:
-                    if (top.count == 0 && top.run > 1) {
-                        // The innermost "(" of the run takes the value.
-                        --top.run;
-                        if (!open(Frame{Frame::paren, false, 1, 1})) {
-                            return false;
-                        }
-                    } else {
-                        ++top.count;
-                    }
-                    vals_.push_back(v);
-                    return true;
-                case Frame::bracket:
-                    return list_element(v);
-            }
-        }
-    }
-
-    static bool alternative(bool right, Val& v) {
-        if (!right) {
-            if (v.kind == Kind::scalar) {
-                v.kind = Kind::left_scalar;
-            } else if (v.kind == Kind::pair) {
-                v.kind = Kind::left_pair;
-            } else {
-                return false;
-            }
-        } else if (v.kind == Kind::pair) {
-            v.kind = Kind::right_pair;
-        } else if (v.kind == Kind::triple) {
-            v.kind = Kind::right_triple;
-        } else if (v.kind == Kind::left_pair || v.kind == Kind::right_triple) {
-            v.inner = v.kind;
-            v.kind = Kind::right_box_alt;
-        } else {
-            return false;
-        }
-        return true;
-    }
-
-    // The tuple of the top `count` values.
-    bool tuple(std::size_t count, Val& out) const {
-        const Val* e = vals_.data() + (vals_.size() - count);
-        if (count == 2) {
-            if (e[0].kind != Kind::scalar || e[1].kind != Kind::scalar) {
-                return false;
-            }
-            out = Val{Kind::pair, Kind::pair, {e[0].f[0], e[1].f[0]}};
-            return true;
-        }
-        if (count == 3) {
-            if (e[0].kind == Kind::scalar && e[1].kind == Kind::scalar &&
-                e[2].kind == Kind::scalar) {
-                out = Val{Kind::triple, Kind::triple, {e[0].f[0], e[1].f[0], e[2].f[0]}};
-                return true;
-            }
-            if (e[0].kind != Kind::pair || e[2].kind != Kind::pair) {
-                return false;
-            }
-            Kind shape;
-            if (e[1].kind == Kind::left_scalar) {
-                shape = Kind::left_scalar;
-            } else if (e[1].kind == Kind::right_box_alt) {
-                shape = e[1].inner;
-            } else {
-                return false;
-            }
-            out =
-                Val{Kind::static_body,
-                    shape,
-                    {e[0].f[0], e[0].f[1], e[1].f[0], e[1].f[1], e[1].f[2], e[2].f[0], e[2].f[1]}};
-            return true;
-        }
-        if (count == 4) {
-            if (e[0].kind != Kind::pair || e[1].kind != Kind::pair || e[3].kind != Kind::pair ||
-                (e[2].kind != Kind::left_scalar && e[2].kind != Kind::right_pair)) {
-                return false;
-            }
-            out = Val{Kind::body,
-                      e[2].kind,
-                      {e[0].f[0], e[0].f[1], e[1].f[0], e[1].f[1], e[2].f[0], e[2].f[1], e[3].f[0],
-                       e[3].f[1]}};
-            return true;
-        }
-        return false;
-    }
-
-    bool list_element(const Val& v) {
-        if (v.kind == Kind::body && list_kind_ != Kind::static_body) {
-            list_kind_ = Kind::body;
-            bodies_.push_back(make_body(v));
-            return true;
-        }
-        if (v.kind == Kind::static_body && list_kind_ != Kind::body) {
-            list_kind_ = Kind::static_body;
-            statics_.push_back(make_static_body(v));
-            return true;
-        }
-        return false;
-    }
-
-   public:
-    static physics2d::BodyShape make_body_shape(Kind kind, const float* f) {
-        if (kind == Kind::left_scalar) {
-            return physics2d::Circle{f[0]};
-        }
-        return physics2d::Box{f[0], f[1]};
-    }
-
-    static physics2d::StaticShape make_static_shape(Kind kind, const float* f) {
-        if (kind == Kind::left_scalar) {
-            return physics2d::Circle{f[0]};
-        }
-        if (kind == Kind::left_pair) {
-            return physics2d::Box{f[0], f[1]};
-        }
-        return physics2d::RotatedBox{f[0], f[1], f[2]};
-    }
-
-    static Body make_body(const Val& v) {
-        return Body{{v.f[0], v.f[1]},
-                    {v.f[2], v.f[3]},
-                    make_body_shape(v.inner, v.f + 4),
-                    {v.f[6], v.f[7]}};
-    }
-
-    static StaticBody make_static_body(const Val& v) {
-        return StaticBody{{v.f[0], v.f[1]}, make_static_shape(v.inner, v.f + 2), {v.f[5], v.f[6]}};
-    }
-
-   private:
-    const char* p_ = nullptr;
-    const char* end_ = nullptr;
-    std::vector<Frame> frames_;
-    std::vector<Val> vals_;
-    Val result_{};
-    bool list_seen_ = false;
-    Kind list_kind_ = Kind::list;
-    std::vector<Body> bodies_;
-    std::vector<StaticBody> statics_;
+    const char* p_;
+    const char* const end_;
 };
-
-// The value of the whole text when it has the kind `want`.
-const Val* read_kind(Reader& reader, std::string_view text, Kind want) {
-    if (!reader.read(text) || reader.result().kind != want) {
-        return nullptr;
-    }
-    return &reader.result();
-}
 
 }  // namespace
 
-std::optional<float> read_float(std::string_view text) {
-    Reader reader;
-    if (const Val* v = read_kind(reader, text, Kind::scalar)) {
-        return v->f[0];
+template <class T>
+std::optional<T> read_value(std::string_view text) {
+    std::optional<T> value(std::in_place);
+    if (!TextReader(text).whole(*value)) {
+        value.reset();
     }
-    return std::nullopt;
+    return value;
 }
 
-std::optional<physics2d::Vec> read_vec(std::string_view text) {
-    Reader reader;
-    if (const Val* v = read_kind(reader, text, Kind::pair)) {
-        return physics2d::Vec{v->f[0], v->f[1]};
-    }
-    return std::nullopt;
-}
+template std::optional<float> read_value(std::string_view);
+template std::optional<Vec> read_value(std::string_view);
+template std::optional<Material> read_value(std::string_view);
+template std::optional<BodyShape> read_value(std::string_view);
+template std::optional<StaticShape> read_value(std::string_view);
+template std::optional<Body> read_value(std::string_view);
+template std::optional<StaticBody> read_value(std::string_view);
+template std::optional<std::vector<Body>> read_value(std::string_view);
+template std::optional<std::vector<StaticBody>> read_value(std::string_view);
 
-std::optional<physics2d::Material> read_material(std::string_view text) {
-    Reader reader;
-    if (const Val* v = read_kind(reader, text, Kind::pair)) {
-        return physics2d::Material{v->f[0], v->f[1]};
-    }
-    return std::nullopt;
-}
-
-std::optional<physics2d::BodyShape> read_body_shape(std::string_view text) {
-    Reader reader;
-    if (!reader.read(text)) {
-        return std::nullopt;
-    }
-    const Val& v = reader.result();
-    if (v.kind != Kind::left_scalar && v.kind != Kind::right_pair) {
-        return std::nullopt;
-    }
-    return Reader::make_body_shape(v.kind, v.f);
-}
-
-std::optional<physics2d::StaticShape> read_static_shape(std::string_view text) {
-    Reader reader;
-    if (!reader.read(text)) {
-        return std::nullopt;
-    }
-    const Val& v = reader.result();
-    if (v.kind == Kind::left_scalar) {
-        return Reader::make_static_shape(v.kind, v.f);
-    }
-    if (v.kind == Kind::right_box_alt) {
-        return Reader::make_static_shape(v.inner, v.f);
-    }
-    return std::nullopt;
-}
-
-std::optional<StaticBody> read_static_body(std::string_view text) {
-    Reader reader;
-    if (const Val* v = read_kind(reader, text, Kind::static_body)) {
-        return Reader::make_static_body(*v);
-    }
-    return std::nullopt;
-}
-
-std::optional<Body> read_body(std::string_view text) {
-    Reader reader;
-    if (const Val* v = read_kind(reader, text, Kind::body)) {
-        return Reader::make_body(*v);
-    }
-    return std::nullopt;
-}
-
-std::optional<std::vector<StaticBody>> read_static_bodies(std::string_view text) {
-    Reader reader;
-    if (read_kind(reader, text, Kind::list) == nullptr || reader.list_kind() == Kind::body) {
-        return std::nullopt;
-    }
-    return std::move(reader.statics());
-}
-
-std::optional<std::vector<Body>> read_bodies(std::string_view text) {
-    Reader reader;
-    if (read_kind(reader, text, Kind::list) == nullptr || reader.list_kind() == Kind::static_body) {
-        return std::nullopt;
-    }
-    return std::move(reader.bodies());
-}
+}  // namespace bridge

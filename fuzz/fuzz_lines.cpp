@@ -21,11 +21,29 @@
 
 #include "bridge/HandleLine.h"
 #include "bridge/Loop.h"
+#include "bridge/QuoteName.h"
 #include "bridge/Split.h"
 #include "bridge/StoredValueTable.h"
 #include "bridge/Utf8.h"
 #include "bridge/ValueRead.h"
 #include "bridge/ValueWrite.h"
+
+using bridge::bw_py_find_invalid_utf8;
+using bridge::bw_py_loop;
+using bridge::bw_py_split;
+using bridge::bw_py_strip_cr;
+using bridge::Fields;
+using bridge::quote_name;
+using bridge::read_value;
+using bridge::StoredValue;
+using bridge::StoredValueTable;
+using bridge::write_value;
+using physics2d::Body;
+using physics2d::BodyShape;
+using physics2d::Material;
+using physics2d::StaticBody;
+using physics2d::StaticShape;
+using physics2d::Vec;
 
 namespace {
 
@@ -86,13 +104,13 @@ void check_reply(std::string_view line, std::string_view reply) {
             fail("not a ground", line, reply);
         }
     } else if (name == "update_objects") {
-        const auto after = read_bodies(text);
+        const auto after = read_value<std::vector<Body>>(text);
         if (!after) {
             fail("update_objects reply does not read back", line, reply);
         }
         // A literal list of bodies gives as many bodies back.
         if (fields.size() == 5 && !fields[4].starts_with("@")) {
-            const auto before = read_bodies(fields[4]);
+            const auto before = read_value<std::vector<Body>>(fields[4]);
             if (!before || before->size() != after->size()) {
                 fail("update_objects changed the number of bodies", line, reply);
             }
@@ -127,21 +145,21 @@ void check_table(const StoredValueTable& table, std::string_view line) {
 
 void exercise_values(std::string_view field, std::string& scratch) {
     scratch.clear();
-    if (auto f = read_float(field)) {
+    if (auto f = read_value<float>(field)) {
         write_value(scratch, *f, 11);
     }
-    if (auto b = read_body(field)) {
+    if (auto b = read_value<Body>(field)) {
         write_value(scratch, *b);
     }
-    if (auto bs = read_bodies(field)) {
+    if (auto bs = read_value<std::vector<Body>>(field)) {
         write_value(scratch, *bs);
     }
-    (void)read_static_body(field);
-    (void)read_static_bodies(field);
-    (void)read_vec(field);
-    (void)read_material(field);
-    (void)read_body_shape(field);
-    (void)read_static_shape(field);
+    (void)read_value<StaticBody>(field);
+    (void)read_value<std::vector<StaticBody>>(field);
+    (void)read_value<Vec>(field);
+    (void)read_value<Material>(field);
+    (void)read_value<BodyShape>(field);
+    (void)read_value<StaticShape>(field);
     quote_name(scratch, field);
 }
 

@@ -31,6 +31,8 @@
 #define TESTBITS_NO_GTEST
 #include "tests/support/Bits.h"
 
+using bridge::read_value;
+using bridge::write_value;
 using physics2d::Body;
 using physics2d::BodyShape;
 using physics2d::Box;
@@ -97,7 +99,7 @@ void write_any(std::string& out, const std::vector<StaticBody>& ss) {
 void check_float(float x) {
     for (int prec : {0, 11}) {
         const std::string text = write_value(x, prec);
-        const std::optional<float> back = read_float(text);
+        const std::optional<float> back = read_value<float>(text);
         if (!back || !same(*back, x)) {
             char bits[16];
             std::snprintf(bits, sizeof bits, "%08X", std::bit_cast<std::uint32_t>(x));

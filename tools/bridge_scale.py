@@ -60,10 +60,12 @@ SHAPES = {
                     lambda n: repeat_to(b"7", n, b"check_collision\x1f", b"\x1f1\x1f1")),
     "white_space": ("call argument of Unicode white space around a number",
                     lambda n: repeat_to(b"\xe3\x80\x80 ", n, b"check_collision\x1f", b"1\x1f1\x1f1")),
-    "many_bodies": ("call with a valid list of tiny bodies, another argument failing",
-                    lambda n: b"update_objects\x1fx\x1f1\x1f[]\x1f" + bodies_list(n - 25, BODY)),
-    "many_statics": ("call with a valid list of tiny static bodies, another argument failing",
-                     lambda n: b"update_objects\x1fx\x1f1\x1f" + bodies_list(n - 25, STATIC) + b"\x1f[]"),
+    # The failing argument comes after the list: once one has failed, a
+    # literal is no longer read.
+    "many_bodies": ("call with a valid list of tiny bodies, a later argument failing",
+                    lambda n: b"is_on_ground\x1f1\x1f[]\x1f" + bodies_list(n - 25, BODY) + b"\x1fx"),
+    "many_statics": ("call with a valid list of tiny static bodies, a later argument failing",
+                     lambda n: b"update_objects\x1f1\x1f1\x1f" + bodies_list(n - 25, STATIC) + b"\x1fx"),
     "store_bodies": ("a :store of a list of tiny bodies",
                      lambda n: b":store\x1fb\x1f" + bodies_list(n - 9, BODY)),
     "long_name_call": ("call naming an unknown function of non-ASCII and CRs",

@@ -25,6 +25,11 @@
 
 namespace {
 
+using bridge::float_digits;
+using bridge::FloatDigits;
+using bridge::read_value;
+using bridge::write_value;
+
 std::atomic<std::uint64_t> next_block{0};
 std::atomic<std::uint64_t> failures{0};
 std::atomic<std::uint64_t> checked_digits{0};
@@ -44,7 +49,7 @@ void check(std::uint32_t u, std::string& text) {
     const float x = std::bit_cast<float>(u);
     text.clear();
     write_value(text, x);
-    const std::optional<float> back = read_float(text);
+    const std::optional<float> back = read_value<float>(text);
     if (!back) {
         fail(u, "not read back", text);
         return;

@@ -91,7 +91,7 @@ struct Big {
 
 // ok is false when the estimate of k turned out above k (it must not).
 struct Result {
-    FloatDigits digits;
+    bridge::FloatDigits digits;
     bool ok;
 };
 
@@ -165,7 +165,7 @@ inline Result reference_digits(float x) {
             ++d;
         }
         digits = digits * 10 + d;
-        return {FloatDigits{digits, n, k}, ok};
+        return {bridge::FloatDigits{digits, n, k}, ok};
     }
 }
 

@@ -11,6 +11,16 @@
 
 namespace {
 
+using bridge::bw_py_arg;
+using bridge::bw_py_arg_bodies;
+using bridge::bw_py_arg_body;
+using bridge::bw_py_arg_float;
+using bridge::bw_py_arg_static_bodies;
+using bridge::bw_py_arg_static_body;
+using bridge::CachedValue;
+using bridge::Decoded;
+using bridge::StoredValue;
+using bridge::StoredValueTable;
 using physics2d::Body;
 using physics2d::StaticBody;
 
@@ -24,7 +34,7 @@ void fill(StoredValueTable& table,
 
 template <class T>
 std::string message_of(StoredValueTable& table, int index, std::string_view field) {
-    const BwPyArg<T> arg = bw_py_arg<T>(table, index, field);
+    const Decoded<T> arg = bw_py_arg<T>(table, index, field);
     return arg.ok() ? std::string("<decoded>") : arg.message();
 }
 

@@ -11,12 +11,18 @@
 
 namespace {
 
+using bridge::bw_py_call;
+using bridge::bw_py_split;
+using bridge::CallResult;
+using bridge::StoredValueTable;
+
 const std::string body = "((0,0),(0,2),Left 0.5,(0.5,0.3))";
 const std::string wall = "((0,5),Right (Left (2,2)),(1,0))";
 
 std::string answer(StoredValueTable& table, const std::vector<std::string_view>& fields) {
     const std::string line = line_of(fields);
-    const CallResult r = bw_py_call(table, bw_py_split(line));
+    std::string buffer;
+    const CallResult r = bw_py_call(table, bw_py_split(line), buffer);
     std::string reply = r.is_error ? "!" : "=";
     reply += r.whole();
     return reply;

@@ -15,6 +15,16 @@
 
 namespace {
 
+using bridge::bw_py_answer_line;
+using bridge::bw_py_arg_bodies;
+using bridge::bw_py_arg_float;
+using bridge::bw_py_arg_static_bodies;
+using bridge::bw_py_control;
+using bridge::bw_py_split;
+using bridge::bw_py_without;
+using bridge::ControlResult;
+using bridge::StoredValue;
+using bridge::StoredValueTable;
 using Fields_ = std::vector<std::string_view>;
 
 // Names and texts of the table, newest first.
@@ -187,23 +197,26 @@ TEST(Control, RepliesAndOnlyQuitStops) {
 // before anything is written, and an empty line has none.
 TEST(HandleLine, AnswersEveryKindOfLine) {
     StoredValueTable table;
-    EXPECT_FALSE(bw_py_answer_line(table, "").has_value());
+    std::string buffer;
+    EXPECT_FALSE(bw_py_answer_line(table, "", buffer).has_value());
     const auto stored = bw_py_answer_line(table,
                                           ":store\x1fg\x1f"
-                                          "0.5");
+                                          "0.5",
+                                          buffer);
     ASSERT_TRUE(stored.has_value());
     EXPECT_EQ(stored->reply.whole(), "ok");
-    const auto call = bw_py_answer_line(table, "update_objects\x1f@g\x1f@g\x1f[]\x1f[]");
+    const auto call = bw_py_answer_line(table, "update_objects\x1f@g\x1f@g\x1f[]\x1f[]", buffer);
     ASSERT_TRUE(call.has_value());
     EXPECT_FALSE(call->reply.is_error);
     EXPECT_EQ(call->reply.whole(), "[]");
     const auto missing = bw_py_answer_line(table,
                                            "is_on_ground\x1f@\x01\x1f[]\x1f[]\x1f"
-                                           "1");
+                                           "1",
+                                           buffer);
     ASSERT_TRUE(missing.has_value());
     EXPECT_TRUE(missing->reply.is_error);
     EXPECT_EQ(missing->reply.whole(), "argument 0: no stored value named \"\\SOH\"");
-    const auto quit = bw_py_answer_line(table, ":quit");
+    const auto quit = bw_py_answer_line(table, ":quit", buffer);
     ASSERT_TRUE(quit.has_value());
     EXPECT_FALSE(quit->go_on);
 }

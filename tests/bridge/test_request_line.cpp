@@ -8,6 +8,9 @@
 #include "bridge/HandleLine.h"
 #include "bridge/Split.h"
 
+using bridge::bw_py_split;
+using bridge::bw_py_strip_cr;
+using bridge::Fields;
 using namespace std::string_view_literals;
 
 TEST(Split, FieldsBetweenSeparators) {

@@ -6,6 +6,8 @@
 
 #include "bridge/Utf8.h"
 
+using bridge::bw_py_find_invalid_utf8;
+using bridge::Utf8Checker;
 using namespace std::string_view_literals;
 
 namespace {

@@ -5,10 +5,18 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "bridge/ValueRead.h"
 #include "tests/support/Bits.h"
 
+using bridge::read_value;
+using physics2d::Body;
+using physics2d::BodyShape;
+using physics2d::Material;
+using physics2d::StaticBody;
+using physics2d::StaticShape;
+using physics2d::Vec;
 using testbits::from_bits;
 
 namespace {
@@ -20,7 +28,7 @@ struct FloatCase {
 
 void expect_float_cases(const std::vector<FloatCase>& cases) {
     for (const FloatCase& c : cases) {
-        const std::optional<float> got = read_float(c.text);
+        const std::optional<float> got = read_value<float>(c.text);
         if (!c.bits) {
             EXPECT_FALSE(got) << "accepted \"" << c.text << "\" as " << testbits::show(*got);
         } else if (!got) {
@@ -160,6 +168,11 @@ TEST(ReadFloat, RoundsOnceToNearestTiesToEven) {
         {"1.00000005960464477539062500001", 0x3F800001},
         {"1000000059604644775390625e-24", 0x3F800000},
         {"1000000059604644775390625000001e-30", 0x3F800001},
+        // Sixteen digits whose nearest double is exactly a midpoint between
+        // two floats, the text a little above it and a little below: through
+        // double, the tie would go to the even neighbour both times.
+        {"32.61575508117676", 0x42027689},
+        {"35.43471336364746", 0x420DBD25},
     });
 }
 
@@ -209,18 +222,18 @@ TEST(ReadFloat, DeepParenthesesCostNoStack) {
     const std::size_t depth = 1000000;
     const std::string open(depth, '(');
     const std::string close(depth, ')');
-    std::optional<float> got = read_float(open + "-1.5" + close);
+    std::optional<float> got = read_value<float>(open + "-1.5" + close);
     ASSERT_TRUE(got);
     EXPECT_SAME_FLOAT(*got, from_bits(minus_one_and_a_half));
-    EXPECT_FALSE(read_float(open + "1.5" + close.substr(1)));
-    EXPECT_FALSE(read_float(open + "1.5" + close + ")"));
-    EXPECT_FALSE(read_float(open + close));
-    EXPECT_FALSE(read_float(std::string(depth, '[')));
+    EXPECT_FALSE(read_value<float>(open + "1.5" + close.substr(1)));
+    EXPECT_FALSE(read_value<float>(open + "1.5" + close + ")"));
+    EXPECT_FALSE(read_value<float>(open + close));
+    EXPECT_FALSE(read_value<float>(std::string(depth, '[')));
     std::string alternatives;
     for (int i = 0; i < 200000; ++i) {
         alternatives += "Right (";
     }
-    EXPECT_FALSE(read_static_shape(alternatives));
+    EXPECT_FALSE(read_value<StaticShape>(alternatives));
 }
 
 TEST(ReadVec, PairsAndExtraParentheses) {
@@ -246,12 +259,12 @@ TEST(ReadVec, PairsAndExtraParentheses) {
                                            {"[1,2]", false},
                                            {"(1,2)(3,4)", false},
                                            {"((1,2),3)", false}}) {
-        EXPECT_EQ(read_vec(c.text).has_value(), c.ok) << c.text;
+        EXPECT_EQ(read_value<Vec>(c.text).has_value(), c.ok) << c.text;
     }
-    const auto v = read_vec("((1),-2)");
+    const auto v = read_value<Vec>("((1),-2)");
     ASSERT_TRUE(v);
     EXPECT_SAME_VEC(*v, (physics2d::Vec{1.0f, -2.0f}));
-    const auto m = read_material("(0.2,0.8)");
+    const auto m = read_value<Material>("(0.2,0.8)");
     ASSERT_TRUE(m);
     EXPECT_SAME_FLOAT(m->friction, 0.2f);
     EXPECT_SAME_FLOAT(m->bounce, 0.8f);
@@ -278,7 +291,7 @@ TEST(ReadBodyShape, AlternativesAndTheirArguments) {
                            {"Right (2,1,0)", std::nullopt},     {"Left (Left 0.5)", std::nullopt},
                            {"Left Left 0.5", std::nullopt},     {"Left 0.5 0.5", std::nullopt},
                            {"Just 0.5", std::nullopt}}) {
-        const auto got = read_body_shape(c.text);
+        const auto got = read_value<BodyShape>(c.text);
         ASSERT_EQ(got.has_value(), c.shape.has_value()) << c.text;
         if (!got) {
             continue;
@@ -310,10 +323,10 @@ TEST(ReadStaticShape, BoxAlternativeNeedsItsParentheses) {
                                            {"Right (Left (2,1,0))", -1},
                                            {"Left (2,1)", -1},
                                            {"Right (Right (Left (2,1)))", -1}}) {
-        const auto got = read_static_shape(c.text);
+        const auto got = read_value<StaticShape>(c.text);
         EXPECT_EQ(got ? static_cast<int>(got->index()) : -1, c.index) << c.text;
     }
-    const auto rotated = read_static_shape("Right (Right (20,1,15))");
+    const auto rotated = read_value<StaticShape>("Right (Right (20,1,15))");
     ASSERT_TRUE(rotated);
     const auto& r = std::get<physics2d::RotatedBox>(*rotated);
     EXPECT_SAME_FLOAT(r.width, 20.0f);
@@ -337,9 +350,9 @@ TEST(ReadBody, FourTupleInFieldOrder) {
                              "((0.0, -0.5), (1.0, -9.81), Left 0.5, (0.2, 0.8))",
                              "((0,-0.5),(1,-9.81),Left 0.5,(0.2,0.8))",
                              " ( ((0),-0.5) ,(1,(-9.81)),(Left (0.5)),((0.2,0.8))) "}) {
-        expect_body(read_body(text), {0.0f, -0.5f}, {1.0f, -9.81f}, 0.5f, {0.2f, 0.8f});
+        expect_body(read_value<Body>(text), {0.0f, -0.5f}, {1.0f, -9.81f}, 0.5f, {0.2f, 0.8f});
     }
-    const auto box = read_body("((1,2),(3,4),Right (5,6),(7,8))");
+    const auto box = read_value<Body>("((1,2),(3,4),Right (5,6),(7,8))");
     ASSERT_TRUE(box);
     EXPECT_SAME_FLOAT(std::get<physics2d::Box>(box->shape).width, 5.0f);
     EXPECT_SAME_FLOAT(std::get<physics2d::Box>(box->shape).height, 6.0f);
@@ -349,24 +362,24 @@ TEST(ReadBody, FourTupleInFieldOrder) {
                              "((0,0),(0,0),Right (Left (1,1)),(0,0))",  // a static shape
                              "((0,0),(0,0),Left 1,(0,0),)", "((0,0),(0,0),Left 1)",
                              "((0,0),(0,0),(Left 1,(0,0)))", "[((0,0),(0,0),Left 1,(0,0))]"}) {
-        EXPECT_FALSE(read_body(text)) << text;
+        EXPECT_FALSE(read_value<Body>(text)) << text;
     }
 }
 
 TEST(ReadStaticBody, TripleWithStaticShape) {
-    const auto sb = read_static_body("((0,10),Right (Right (20,1,15)),(0.8,0.1))");
+    const auto sb = read_value<StaticBody>("((0,10),Right (Right (20,1,15)),(0.8,0.1))");
     ASSERT_TRUE(sb);
     EXPECT_SAME_VEC(sb->pos, (physics2d::Vec{0.0f, 10.0f}));
     ASSERT_TRUE(std::holds_alternative<physics2d::RotatedBox>(sb->shape));
     EXPECT_SAME_FLOAT(std::get<physics2d::RotatedBox>(sb->shape).angle, 15.0f);
     EXPECT_SAME_FLOAT(sb->material.friction, 0.8f);
     EXPECT_SAME_FLOAT(sb->material.bounce, 0.1f);
-    const auto circle = read_static_body("((0,0),Left 1,(0.5,0.5))");
+    const auto circle = read_value<StaticBody>("((0,0),Left 1,(0.5,0.5))");
     ASSERT_TRUE(circle);
     EXPECT_SAME_FLOAT(std::get<physics2d::Circle>(circle->shape).radius, 1.0f);
-    EXPECT_FALSE(read_static_body("((0,0),Right (2,1),(0.5,0.5))"));
-    EXPECT_FALSE(read_static_body("((0,0),(0,0),Left 1,(0,0))"));
-    EXPECT_FALSE(read_static_body("(1,2,3)"));
+    EXPECT_FALSE(read_value<StaticBody>("((0,0),Right (2,1),(0.5,0.5))"));
+    EXPECT_FALSE(read_value<StaticBody>("((0,0),(0,0),Left 1,(0,0))"));
+    EXPECT_FALSE(read_value<StaticBody>("(1,2,3)"));
 }
 
 TEST(ReadLists, ElementsInOrderAndTheEmptyListOfEitherType) {
@@ -374,27 +387,27 @@ TEST(ReadLists, ElementsInOrderAndTheEmptyListOfEitherType) {
     const std::string b2 = "((2,0),(0,0),Right (1,1),(0,0))";
     const std::string s1 = "((0,0),Left 1,(0,0))";
     for (const char* empty : {"[]", "[ ]", "([])", " ( [\u3000] ) "}) {
-        const auto bodies = read_bodies(empty);
-        const auto statics = read_static_bodies(empty);
+        const auto bodies = read_value<std::vector<Body>>(empty);
+        const auto statics = read_value<std::vector<StaticBody>>(empty);
         ASSERT_TRUE(bodies && statics) << empty;
         EXPECT_TRUE(bodies->empty() && statics->empty());
     }
-    const auto two = read_bodies("[" + b1 + ", (" + b2 + ")]");
+    const auto two = read_value<std::vector<Body>>("[" + b1 + ", (" + b2 + ")]");
     ASSERT_TRUE(two);
     ASSERT_EQ(two->size(), 2u);
     EXPECT_SAME_FLOAT((*two)[0].pos.x, 1.0f);
     EXPECT_SAME_FLOAT((*two)[1].pos.x, 2.0f);
-    const auto statics = read_static_bodies("[" + s1 + "," + s1 + "]");
+    const auto statics = read_value<std::vector<StaticBody>>("[" + s1 + "," + s1 + "]");
     ASSERT_TRUE(statics);
     EXPECT_EQ(statics->size(), 2u);
     for (const std::string& text : std::vector<std::string>{
              "[," + b1 + "," + b2 + "]", "[" + b1 + "," + b2 + ",]", "[" + b1 + " " + b2 + "]",
              "[" + b1 + ",," + b2 + "]", "[" + s1 + "]", "[" + b1 + "," + s1 + "]", "[]]", "[[]]",
              "[" + b1, b1, "[1]", "[],[]", "([],)", "[()]"}) {
-        EXPECT_FALSE(read_bodies(text)) << text;
+        EXPECT_FALSE(read_value<std::vector<Body>>(text)) << text;
     }
-    EXPECT_FALSE(read_static_bodies("[" + b1 + "]"));
-    EXPECT_FALSE(read_static_bodies("1.5"));
+    EXPECT_FALSE(read_value<std::vector<StaticBody>>("[" + b1 + "]"));
+    EXPECT_FALSE(read_value<std::vector<StaticBody>>("1.5"));
 }
 
 // The reader gives up on a text once more constructs are open than any
@@ -410,7 +423,7 @@ TEST(ReadLists, DeepestReadableNestingStillReads) {
         extra("Right " + extra("Right " + extra(triple)));  // Right (Right (w,h,angle))
     const std::string body = extra("(" + pair + "," + shape + "," + pair + ")");
     const std::string list = extra("[" + body + "," + body + "]");
-    const auto statics = read_static_bodies(list);
+    const auto statics = read_value<std::vector<StaticBody>>(list);
     ASSERT_TRUE(statics);
     ASSERT_EQ(statics->size(), 2u);
     const auto* box = std::get_if<physics2d::RotatedBox>(&(*statics)[1].shape);
@@ -426,17 +439,17 @@ TEST(ReadLists, DeepestReadableNestingStillReads) {
         tuples += "(1,";
         alternatives += "Left (";
     }
-    EXPECT_FALSE(read_static_body(tuples));
-    EXPECT_FALSE(read_body_shape(alternatives + "1"));
-    EXPECT_FALSE(read_float("((1,(1,(1,2)),3),4)"));
+    EXPECT_FALSE(read_value<StaticBody>(tuples));
+    EXPECT_FALSE(read_value<BodyShape>(alternatives + "1"));
+    EXPECT_FALSE(read_value<float>("((1,(1,(1,2)),3),4)"));
 }
 
 TEST(ReadValue, DispatchesOnTheArgumentType) {
     EXPECT_TRUE(read_value<float>("1.5"));
-    EXPECT_FALSE(read_value<physics2d::Body>("1.5"));
-    EXPECT_TRUE(read_value<physics2d::StaticBody>("((0,0),Left 1,(0,0))"));
-    EXPECT_TRUE(read_value<std::vector<physics2d::Body>>("[]"));
-    EXPECT_TRUE(read_value<std::vector<physics2d::StaticBody>>("[]"));
+    EXPECT_FALSE(read_value<Body>("1.5"));
+    EXPECT_TRUE(read_value<StaticBody>("((0,0),Left 1,(0,0))"));
+    EXPECT_TRUE(read_value<std::vector<Body>>("[]"));
+    EXPECT_TRUE(read_value<std::vector<StaticBody>>("[]"));
     EXPECT_FALSE(read_value<float>("[]"));
 }
 

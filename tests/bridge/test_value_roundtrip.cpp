@@ -13,6 +13,10 @@
 #include "tests/bridge/ReferenceDigits.h"
 #include "tests/support/Bits.h"
 
+using bridge::float_digits;
+using bridge::FloatDigits;
+using bridge::read_value;
+using bridge::write_value;
 using testbits::from_bits;
 
 namespace {
@@ -27,7 +31,7 @@ TEST(RoundTrip, FloatsOverAStrideThroughAllBitPatterns) {
         const float x = from_bits(u);
         text.clear();
         write_value(text, x);
-        const std::optional<float> back = read_float(text);
+        const std::optional<float> back = read_value<float>(text);
         ASSERT_TRUE(back) << text;
         ASSERT_PRED_FORMAT2(testbits::SameFloat, *back, x) << text;
         // The digits against the literal loop, on every eighth sample.
@@ -62,7 +66,8 @@ TEST(RoundTrip, BodiesAndListsOfBodies) {
          Circle{-testbits::inf},
          {-1.5f, 2.5f}},
     };
-    const std::optional<std::vector<Body>> back = read_bodies(write_value(bodies));
+    const std::optional<std::vector<Body>> back =
+        read_value<std::vector<Body>>(write_value(bodies));
     ASSERT_TRUE(back);
     ASSERT_EQ(back->size(), bodies.size());
     for (std::size_t i = 0; i < bodies.size(); ++i) {
@@ -79,7 +84,7 @@ TEST(RoundTrip, BodiesAndListsOfBodies) {
         }
         EXPECT_SAME_FLOAT(b.material.friction, a.material.friction);
         EXPECT_SAME_FLOAT(b.material.bounce, a.material.bounce);
-        const std::optional<Body> single = read_body(write_value(a));
+        const std::optional<Body> single = read_value<Body>(write_value(a));
         ASSERT_TRUE(single);
         EXPECT_SAME_VEC(single->pos, a.pos);
     }

@@ -7,10 +7,16 @@
 #include <vector>
 
 #include "bridge/FloatDigits.h"
+#include "bridge/QuoteName.h"
 #include "bridge/ValueWrite.h"
 #include "tests/bridge/ReferenceDigits.h"
 #include "tests/support/Bits.h"
 
+using bridge::float_digits;
+using bridge::FloatDigits;
+using bridge::quote_name;
+using bridge::write_int;
+using bridge::write_value;
 using testbits::from_bits;
 
 namespace {

@@ -16,6 +16,12 @@
 
 namespace {
 
+using bridge::bw_py_answer_line;
+using bridge::bw_py_arg_bodies;
+using bridge::bw_py_arg_float;
+using bridge::StoredValue;
+using bridge::StoredValueTable;
+
 long allocations_left = -1;  // -1: no limit
 
 // Allocations from now on succeed `n` times, then fail.
@@ -102,26 +108,36 @@ TEST(OutOfMemory, FailedStoreLeavesTheTableAsItWas) {
 TEST(OutOfMemory, EveryLineAnsweredAtEveryFailingAllocation) {
     const std::string body = "((0,0),(0,2),Left 0.5,(0.5,0.3))";
     const std::string wall = "((0,5),Right (Left (2,2)),(1,0))";
-    const std::vector<std::string> lines = {
-        ":store\x1fx\x1f" + long_text,
-        ":store\x1fsome new name\x1f" + long_text,
-        ":delete\x1f"
-        "a",
-        ":clear",
-        ":ping",
-        ":store\x1fonly two fields, unknown",
-        "check_collision\x1f"
-        "1.75\x1f" +
-            wall + "\x1f" + body,
-        "update_objects\x1f@x\x1f@a\x1f[" + wall + "]\x1f[" + body + "," + body + "]",
-        "is_on_ground\x1f@x\x1f@b\x1f@b\x1f" + body,
-        "check_collision\x1f@nope\x1f" + wall + "\x1f" + body,
-        "no_such_function\x1f" + long_text,
+    struct Line {
+        std::string text;
+        // Needs no memory at all: a command that only drops entries or
+        // answers, and a call on literals, which are read without a single
+        // allocation and answered with a fixed text.
+        bool needs_none;
     };
-    for (const std::string& line : lines) {
+    const std::vector<Line> lines = {
+        {":store\x1fx\x1f" + long_text, false},
+        {":store\x1fsome new name\x1f" + long_text, false},
+        {":delete\x1f"
+         "a",
+         true},
+        {":clear", true},
+        {":ping", true},
+        {":store\x1fonly two fields, unknown", false},
+        {"check_collision\x1f"
+         "1.75\x1f" +
+             wall + "\x1f" + body,
+         true},
+        {"update_objects\x1f@x\x1f@a\x1f[" + wall + "]\x1f[" + body + "," + body + "]", false},
+        {"is_on_ground\x1f@x\x1f@b\x1f@b\x1f" + body, false},
+        {"check_collision\x1f@nope\x1f" + wall + "\x1f" + body, false},
+        {"no_such_function\x1f" + long_text, false},
+    };
+    for (const auto& [line, needs_none] : lines) {
         StoredValueTable reference;
         fill(reference);
-        const auto expected = bw_py_answer_line(reference, line);
+        std::string expected_buffer;
+        const auto expected = bw_py_answer_line(reference, line, expected_buffer);
         ASSERT_TRUE(expected.has_value());
         const std::string expected_text = expected->reply.whole();
         long failures = 0;
@@ -130,7 +146,8 @@ TEST(OutOfMemory, EveryLineAnsweredAtEveryFailingAllocation) {
             fill(table);
             const std::vector<std::string> before = contents(table);
             fail_after(n);
-            const auto answer = bw_py_answer_line(table, line);
+            std::string buffer;
+            const auto answer = bw_py_answer_line(table, line, buffer);
             no_limit();
             ASSERT_TRUE(answer.has_value()) << line;
             const std::string text = answer->reply.whole();
@@ -146,9 +163,7 @@ TEST(OutOfMemory, EveryLineAnsweredAtEveryFailingAllocation) {
                 EXPECT_EQ(contents(table), before) << line << ", failing allocation " << n;
             }
         }
-        if (line != ":ping" && line.find(":delete") != 0 && line != ":clear") {
-            EXPECT_GT(failures, 0) << line;
-        }
+        EXPECT_EQ(failures == 0, needs_none) << line;
     }
 }
 
