@@ -151,8 +151,7 @@ void PairFinder::pair_up(std::uint32_t i, const BodyPaths& tracks, const StaticI
     });
 }
 
-void PairFinder::pair_all(const BodyPaths& tracks, const StaticIndex& index,
-                          PairRecords& records) {
+void PairFinder::pair_all(const BodyPaths& tracks, const StaticIndex& index, PairRecords& records) {
     const auto n = static_cast<std::uint32_t>(tracks.size());
     for (std::uint32_t i = 0; i < n; ++i) {
         static_candidates(i, tracks, index);
