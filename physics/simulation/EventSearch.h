@@ -54,6 +54,10 @@ class EventSearch {
                          std::size_t all_pairs_below = default_all_pairs_below);
     EventSearch(const std::vector<StaticBody>& statics, const StaticIndex& index,
                 std::size_t all_pairs_below = default_all_pairs_below);
+    // The search keeps a reference to the static bodies: a temporary list
+    // would be gone by the first search.
+    explicit EventSearch(std::vector<StaticBody>&&, std::size_t = 0) = delete;
+    EventSearch(std::vector<StaticBody>&&, const StaticIndex&, std::size_t = 0) = delete;
     // A search among no static bodies, to be bound to a step's.
     EventSearch();
 

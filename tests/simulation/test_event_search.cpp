@@ -424,10 +424,11 @@ TEST(EventSearch, ABodyTurnedInAContactPassMeetsABodyRenewedInIt) {
     for (int k = 0; k < 14; ++k) {  // small ones far away, so that windows are short
         bodies.push_back(ball({100.0f + 2.0f * static_cast<float>(k), 100}, {0, 0}, 0.05f));
     }
-    EventSearch search({}, 0);
+    const std::vector<StaticBody> statics;
+    EventSearch search(statics, 0);
     std::vector<Event> got;
     search.events(same_time, bodies, got);
-    EXPECT_SAME_EVENTS(got, events_all_pairs(same_time, {}, bodies));
+    EXPECT_SAME_EVENTS(got, events_all_pairs(same_time, statics, bodies));
     bodies[0].vel = {5e4f, 0};
     bodies[1].vel = {0, 3e5f};
     const std::vector<Event> want = events_all_pairs(same_time, {}, bodies);
