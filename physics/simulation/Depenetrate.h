@@ -28,6 +28,7 @@ Body depenetrate_all(const std::vector<StaticBody>& statics, const Body& b);
 class IndexedDepenetration {
    public:
     IndexedDepenetration(const std::vector<StaticBody>& statics, const StaticIndex& index);
+    IndexedDepenetration(std::vector<StaticBody>&&, const StaticIndex&) = delete;
 
     Body all(const Body& b);
 
