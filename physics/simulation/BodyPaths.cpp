@@ -6,6 +6,7 @@
 
 #include "physics/collision/Reach.h"
 #include "physics/simulation/BodyOps.h"
+#include "physics/simulation/SameBits.h"
 
 namespace physics2d {
 
@@ -15,18 +16,6 @@ std::uint32_t bits(float f) { return std::bit_cast<std::uint32_t>(f); }
 
 bool inside(double c, double half, double outer_c, double outer_half) {
     return outer_c - outer_half <= c - half && c + half <= outer_c + outer_half;
-}
-
-bool same_shape(const BodyShape& a, const BodyShape& b) {
-    if (a.index() != b.index()) {
-        return false;
-    }
-    if (const auto* c = std::get_if<Circle>(&a)) {
-        return bits(c->radius) == bits(std::get<Circle>(b).radius);
-    }
-    const auto& x = std::get<Box>(a);
-    const auto& y = std::get<Box>(b);
-    return bits(x.width) == bits(y.width) && bits(x.height) == bits(y.height);
 }
 
 // Whether a flight by a finite t >= 0 can change the bits of position p at
@@ -84,8 +73,7 @@ bool BodyPaths::same(std::size_t i, const Body& b) {
     }
     const Vec p = sync_[i];
     const Vec v = vel_[i];
-    return bits(p.x) == bits(b.pos.x) && bits(p.y) == bits(b.pos.y) && bits(v.x) == bits(b.vel.x) &&
-           bits(v.y) == bits(b.vel.y) && same_shape(start_[i].shape, b.shape);
+    return same_bits(p, b.pos) && same_bits(v, b.vel) && same_bits(start_[i].shape, b.shape);
 }
 
 BodyPaths::Start BodyPaths::start(std::size_t i, const Body& b, double now, double until,
@@ -118,7 +106,7 @@ BodyPaths::Start BodyPaths::start(std::size_t i, const Body& b, double now, doub
 }
 
 bool BodyPaths::turn(std::size_t i, const Body& b, double now, double until) {
-    if (hot_[i].wild != 0 || !same_shape(start_[i].shape, b.shape)) {
+    if (hot_[i].wild != 0 || !same_bits(start_[i].shape, b.shape)) {
         return false;
     }
     // holds() of the path that start() would give b until `until`, axis by

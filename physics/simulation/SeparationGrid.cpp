@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "physics/simulation/Boxes.h"
+#include "physics/simulation/SameBits.h"
 #include "physics/simulation/Separation.h"
 
 namespace physics2d {
@@ -28,21 +29,6 @@ constexpr double slack_reaches = 0.5;
 
 std::uint64_t pos_bits(Vec p) { return std::bit_cast<std::uint64_t>(p); }
 
-// Bits, not values: -0.0 and 0.0 differ, and NaN equals itself.
-bool same_shape(const BodyShape& a, const BodyShape& b) {
-    if (a.index() != b.index()) {
-        return false;
-    }
-    if (const auto* c = std::get_if<Circle>(&a)) {
-        return std::bit_cast<std::uint32_t>(c->radius) ==
-               std::bit_cast<std::uint32_t>(std::get<Circle>(b).radius);
-    }
-    const auto& x = std::get<Box>(a);
-    const auto& y = std::get<Box>(b);
-    return std::bit_cast<std::uint32_t>(x.width) == std::bit_cast<std::uint32_t>(y.width) &&
-           std::bit_cast<std::uint32_t>(x.height) == std::bit_cast<std::uint32_t>(y.height);
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -54,7 +40,7 @@ bool SeparationGrid::carries_to(const std::vector<Body>& bodies) const {
         return false;
     }
     for (std::size_t k = 0; k < n; ++k) {
-        if (!same_shape(bodies[k].shape, shape_[k])) {
+        if (!same_bits(bodies[k].shape, shape_[k])) {
             return false;
         }
     }
@@ -237,15 +223,15 @@ bool SeparationGrid::separate_objects(std::vector<Body>& bodies) {
     begin_pass(bodies);
     // Set again once the pass is whole: a pass cut short carries nothing.
     carries_ = false;
-    bool moved = false;
+    bool changed = false;
     for (std::size_t i = 0; i + 1 < n; ++i) {
-        moved = separate_row(bodies, i) || moved;
+        changed = separate_row(bodies, i) || changed;
     }
     for (std::size_t k = 0; k < n; ++k) {
         last_pos_[k] = pos_bits(bodies[k].pos);
     }
     carries_ = true;
-    return moved;
+    return changed;
 }
 
 bool SeparationGrid::separate_row(std::vector<Body>& bodies, std::size_t i) {
@@ -269,7 +255,7 @@ bool SeparationGrid::separate_row(std::vector<Body>& bodies, std::size_t i) {
         return false;
     }
     gather(i);
-    bool moved = false;
+    bool changed = false;
     std::size_t c = 0;
     while (c < cands_) {
         const std::size_t j = cand_[c];
@@ -287,19 +273,28 @@ bool SeparationGrid::separate_row(std::vector<Body>& bodies, std::size_t i) {
         if (kind_[i] != Kind::wild && kind_[j] != Kind::wild && !meets(box_[i], box_[j], 0.0)) {
             continue;
         }
-        if (!detail::separate_at(bodies, i, j)) {
+        Outcome outcome = Outcome::apart;
+        if (kind_[i] == Kind::wild || kind_[j] == Kind::wild) {
+            outcome = separate_wild(bodies, i, j);
+        } else if (detail::separate_at(bodies, i, j)) {
+            outcome = Outcome::changed;
+        }
+        if (outcome == Outcome::apart) {
             continue;
         }
-        moved = true;
         touched_[i] = now + static_cast<Clock>(j);
         touched_[j] = now + static_cast<Clock>(j);
-        if (filed_all_) {
-            refile(i, bodies[i].pos);
-        } else {
-            place(i, bodies[i].pos);
-            kind_[i] = kind_at(i);
+        // A push that left the bits as they were leaves the boxes and places.
+        if (outcome == Outcome::changed) {
+            changed = true;
+            if (filed_all_) {
+                refile(i, bodies[i].pos);
+            } else {
+                place(i, bodies[i].pos);
+                kind_[i] = kind_at(i);
+            }
+            refile(j, bodies[j].pos);
         }
-        refile(j, bodies[j].pos);
         if (marking_) {
             if (kind_[j] == Kind::wild) {
                 marking_ = false;
@@ -318,7 +313,32 @@ bool SeparationGrid::separate_row(std::vector<Body>& bodies, std::size_t i) {
                                          cand_.data());
         }
     }
-    return moved;
+    return changed;
+}
+
+SeparationGrid::Outcome SeparationGrid::separate_wild(std::vector<Body>& bodies, std::size_t i,
+                                                      std::size_t j) {
+    const std::size_t kept = std::min(pushes_kept_, pushes_.size());
+    for (std::size_t k = 0; k < kept; ++k) {
+        const KnownPush& p = pushes_[k];
+        if (same_bits(p.a, bodies[i]) && same_bits(p.b, bodies[j])) {
+            if (p.outcome == Outcome::changed) {
+                bodies[i] = p.a_after;
+                bodies[j] = p.b_after;
+            }
+            return p.outcome;
+        }
+    }
+    const Body a = bodies[i];
+    const Body b = bodies[j];
+    if (!detail::separate_at(bodies, i, j)) {
+        return Outcome::apart;
+    }
+    const Outcome outcome =
+        same_bits(a, bodies[i]) && same_bits(b, bodies[j]) ? Outcome::same : Outcome::changed;
+    pushes_[pushes_kept_ % pushes_.size()] = KnownPush{a, b, bodies[i], bodies[j], outcome};
+    ++pushes_kept_;
+    return outcome;
 }
 
 void SeparationGrid::gather(std::size_t i) {

@@ -4,6 +4,7 @@
 // rows of them, where few bodies moved).
 #pragma once
 
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -40,7 +41,9 @@ class SeparationGrid {
 
     // One separation pass of separate_objects over bodies, in place: the pairs
     // that can overlap are separated in lexicographic order, each on the
-    // positions that the pairs before it left. Whether any pair overlapped.
+    // positions that the pairs before it left. False only if no body's bits
+    // changed (a push by NaN can leave them as they were), so that the pass
+    // after would find the same.
     bool separate_objects(std::vector<Body>& bodies);
 
    private:
@@ -143,6 +146,21 @@ class SeparationGrid {
     bool filed_all_ = false;
     std::vector<std::uint8_t> marked_;
     std::vector<std::uint32_t> recent_;
+
+    // What the separation of a pair did: nothing, a push that left the bits
+    // of both bodies as they were, or one that changed them.
+    enum class Outcome : std::uint8_t { apart, same, changed };
+
+    // The last few pushes of a pair with a wild body, what they were given
+    // and what they gave: in a crowd turned NaN most such pairs are the same
+    // two bodies bit for bit, and separate_at is a pure function of the two.
+    struct KnownPush {
+        Body a, b, a_after, b_after;
+        Outcome outcome;
+    };
+    std::array<KnownPush, 4> pushes_{};
+    std::size_t pushes_kept_ = 0;
+    Outcome separate_wild(std::vector<Body>& bodies, std::size_t i, std::size_t j);
 
     // The present row's candidates: the first cands_ of cand_.
     std::vector<std::uint32_t> cand_;

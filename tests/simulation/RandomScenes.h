@@ -306,6 +306,22 @@ inline Scene pile_with_infinities(SceneMaker& make, std::size_t n) {
     return sc;
 }
 
+// A pile that an infinite body has crossed: a share of its bodies at NaN
+// positions and velocities, copies of one another bit for bit, whose pushes
+// in the separation pass may leave their bits as they were.
+inline Scene pile_turned_nan(SceneMaker& make, std::size_t n) {
+    Scene sc = pile(make, n, std::nullopt, 0);
+    const std::uint32_t percent = 10 + make.below(91);
+    const Material m = make.material(0);
+    for (Body& b : sc.bodies) {
+        if (make.chance(percent)) {
+            const float vy = make.chance(80) ? testbits::nan : 0.0f;
+            b = {{testbits::nan, testbits::nan}, {testbits::nan, vy}, Circle{0.5f}, m};
+        }
+    }
+    return sc;
+}
+
 // A pile with one body far larger than the cells and one far smaller.
 inline Scene pile_with_extremes(SceneMaker& make, std::size_t n) {
     Scene sc = pile(make, n, std::nullopt, 0);
@@ -488,6 +504,7 @@ inline const SceneKind scene_kinds[] = {
     {"a pile with a NaN velocity", scenes::pile_with_nan},
     {"a pile with infinite velocities or positions", scenes::pile_with_infinities},
     {"a pile with one huge and one tiny body", scenes::pile_with_extremes},
+    {"a pile turned NaN in part", scenes::pile_turned_nan},
 };
 
 // Piles struck at a huge speed, apart from the tables above: each step runs

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "tests/simulation/RandomScenes.h"
@@ -225,6 +226,61 @@ TEST(SeparationGrid, RetestsAPairWhoseBodyMovedAfterItsTest) {
         grid.separate_objects(bodies);
         EXPECT_SAME_BODIES(bodies, want);
         EXPECT_FALSE(testbits::same(want[c.shows].pos, before));
+    }
+}
+
+TEST(SeparationGrid, PushesOfCopiesOfAWildBodyMatchAllPairs) {
+    // A crowd of copies of one wild body (a NaN or infinite coordinate, or a
+    // huge size), every third copy a unit in the last place apart in one
+    // field, or a zero or NaN of the other sign: a push carried from one pair
+    // to the next must be one of the very same bits.
+    using Change = void (*)(Body&);
+    const struct {
+        const char* what;
+        Change change;
+    } changes[] = {
+        {"position",
+         [](Body& b) { b.pos.x = std::isnan(b.pos.x) ? -b.pos.x : std::nextafter(b.pos.x, 0.0f); }},
+        {"velocity", [](Body& b) { b.vel.x = std::nextafter(b.vel.x, 0.0f); }},
+        {"a zero velocity", [](Body& b) { b.vel.y = -b.vel.y; }},
+        {"size",
+         [](Body& b) {
+             if (auto* c = std::get_if<Circle>(&b.shape)) {
+                 c->radius = std::nextafter(c->radius, 0.0f);
+             } else {
+                 std::get<Box>(b.shape).width = std::nextafter(std::get<Box>(b.shape).width, 0.0f);
+             }
+         }},
+        {"friction",
+         [](Body& b) { b.material.friction = std::nextafter(b.material.friction, 0.0f); }},
+        {"bounce", [](Body& b) { b.material.bounce = std::nextafter(b.material.bounce, 0.0f); }},
+    };
+    const Body wild[] = {
+        ball({testbits::nan, testbits::nan}, {3, 0}, 0.5f, {0.5f, 0.3f}),
+        crate({testbits::nan, 2}, {-2, 0}, 1, 2, {0.7f, 0.6f}),
+        ball({testbits::inf, 1}, {1, 0}, 0.5f, {0.5f, 0.3f}),
+        ball({1, 2}, {4, 0}, 1e30f, {0.5f, 0.9f}),
+        crate({-1, 0}, {2, 0}, 3e30f, 1, {0.2f, 0.3f}),
+    };
+    for (const auto& ch : changes) {
+        SCOPED_TRACE(ch.what);
+        for (const Body& w : wild) {
+            SCOPED_TRACE(testing::PrintToString(w.pos.x) + " " + testing::PrintToString(w.pos.y));
+            std::vector<Body> bodies;
+            for (int k = 0; k < 30; ++k) {
+                bodies.push_back(w);
+                if (k % 3 == 2) {
+                    ch.change(bodies.back());
+                }
+            }
+            bodies = with_fillers(bodies);
+            SeparationGrid grid(0);
+            for (int round = 0; round < 3; ++round) {
+                const std::vector<Body> want = separate_objects_all_pairs(bodies);
+                grid.separate_objects(bodies);
+                EXPECT_SAME_BODIES(bodies, want) << "round " << round;
+            }
+        }
     }
 }
 
