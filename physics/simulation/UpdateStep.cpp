@@ -28,16 +28,20 @@ Motion motion(const Body& b) {
     return {std::bit_cast<std::uint64_t>(b.pos), std::bit_cast<std::uint64_t>(b.vel)};
 }
 
-// How a step depenetrates its bodies: through an index of the static bodies,
-// or from every static body in turn. The results are the same.
-struct IndexedPushes {
+// How the rounds of a step separate and depenetrate its bodies: through the
+// separation grid and an index of the static bodies, or by testing every pair
+// and every static body in turn. The results are the same.
+struct GridRounds {
+    SeparationGrid& grid;
     IndexedDepenetration& d;
     // Per body of the step's list, whether its last depenetration left it as
     // it was, and its bits then; empty at the step's start.
     std::vector<std::uint8_t>& still;
     std::vector<Motion>& left;
+    // False only if no body's bits changed.
+    bool separate(std::vector<Body>& bodies) { return grid.separate_objects(bodies); }
     // Whether any body's position or velocity bits changed.
-    bool each(std::vector<Body>& bodies) {
+    bool depenetrate(std::vector<Body>& bodies) {
         still.resize(bodies.size(), 0);
         left.resize(bodies.size());
         bool changed = false;
@@ -60,9 +64,13 @@ struct IndexedPushes {
     }
 };
 
-struct AllPushes {
+struct AllPairsRounds {
     const std::vector<StaticBody>& statics;
-    bool each(std::vector<Body>& bodies) {
+    bool separate(std::vector<Body>& bodies) {
+        in_place::separate_objects_all_pairs(bodies);
+        return true;  // the reference never skips a round
+    }
+    bool depenetrate(std::vector<Body>& bodies) {
         for (Body& b : bodies) {
             b = depenetrate_all(statics, b);
         }
@@ -76,15 +84,14 @@ void fly(float t, std::vector<Body>& bodies) {
     }
 }
 
-// How a step finds its events and separates its bodies: through the grid, or
-// by testing all pairs. The step itself is the same for both.
+// How a step finds its events: through the event search, or by testing all
+// pairs. The step itself is the same for both.
 // The step tells its search which bodies it has written since the search
 // before, besides flying them all: those that the resolved events name, or
 // all of them after the separation rounds. The search compares the bits of
 // those.
 struct GridSearch {
     EventSearch& es;
-    SeparationGrid& bp;
     std::vector<std::uint32_t>& written;
     bool wrote_all = true;
 
@@ -123,10 +130,6 @@ struct GridSearch {
             written.push_back(static_cast<std::uint32_t>(i));
         }
     }
-    bool separate(std::vector<Body>& bodies) {
-        wrote_all = true;
-        return bp.separate_objects(bodies);
-    }
 };
 
 struct AllPairsSearch {
@@ -142,10 +145,6 @@ struct AllPairsSearch {
     void wrote_every_body() {}
     void flew(float, float) {}
     void resolved(const Event&) {}
-    bool separate(std::vector<Body>& bodies) {
-        in_place::separate_objects_all_pairs(bodies);
-        return true;  // the reference never skips a round
-    }
 };
 
 template <class Search>
@@ -192,15 +191,15 @@ void simulate_with(Search& search, std::int64_t budget, float remaining,
     }
 }
 
-template <class Search, class Pushes>
-std::vector<Body> update_with(Search& search, Pushes& pushes, float dt, float g,
+template <class Search, class Rounds>
+std::vector<Body> update_with(Search& search, Rounds& rounds, float dt, float g,
                               const std::vector<StaticBody>& statics,
                               const std::vector<Body>& bodies, std::vector<Event>& evs) {
     std::vector<Body> out = bodies;
-    pushes.each(out);
+    rounds.depenetrate(out);
     for (std::int64_t round = 0; round < separation_rounds; ++round) {
-        const bool separated = search.separate(out);
-        const bool pushed = pushes.each(out);
+        const bool separated = rounds.separate(out);
+        const bool pushed = rounds.depenetrate(out);
         // A round that changed no bit leaves the next one the same list, so
         // every later round would change nothing either.
         if (!separated && !pushed) {
@@ -222,17 +221,15 @@ namespace in_place {
 
 void solve_contacts(std::int64_t passes, std::vector<Body>& bodies, std::vector<Event>& evs,
                     EventSearch& es) {
-    SeparationGrid bp;
     std::vector<std::uint32_t> written;
-    GridSearch search{es, bp, written, true};
+    GridSearch search{es, written, true};
     solve_contacts_with(search, passes, es.statics(), bodies, evs);
 }
 
 void simulate(std::int64_t budget, float remaining, std::vector<Body>& bodies,
               std::vector<Event>& evs, EventSearch& es) {
-    SeparationGrid bp;
     std::vector<std::uint32_t> written;
-    GridSearch search{es, bp, written, true};
+    GridSearch search{es, written, true};
     simulate_with(search, budget, remaining, es.statics(), bodies, evs);
 }
 
@@ -282,18 +279,18 @@ std::vector<Body> update_list(float dt, float g, const std::vector<StaticBody>& 
     buffers.written.clear();
     buffers.still.clear();
     buffers.left.clear();
-    GridSearch search{buffers.search, buffers.separation, buffers.written, true};
+    GridSearch search{buffers.search, buffers.written, true};
     IndexedDepenetration d(statics, buffers.index);
-    IndexedPushes pushes{d, buffers.still, buffers.left};
-    return update_with(search, pushes, dt, g, statics, bodies, buffers.evs);
+    GridRounds rounds{buffers.separation, d, buffers.still, buffers.left};
+    return update_with(search, rounds, dt, g, statics, bodies, buffers.evs);
 }
 
 std::vector<Body> update_list_all_pairs(float dt, float g, const std::vector<StaticBody>& statics,
                                         const std::vector<Body>& bodies) {
     AllPairsSearch search;
-    AllPushes pushes{statics};
+    AllPairsRounds rounds{statics};
     std::vector<Event> evs;
-    return update_with(search, pushes, dt, g, statics, bodies, evs);
+    return update_with(search, rounds, dt, g, statics, bodies, evs);
 }
 
 }  // namespace physics2d
