@@ -318,15 +318,22 @@ bool SeparationGrid::separate_row(std::vector<Body>& bodies, std::size_t i) {
 
 SeparationGrid::Outcome SeparationGrid::separate_wild(std::vector<Body>& bodies, std::size_t i,
                                                       std::size_t j) {
-    const std::size_t kept = std::min(pushes_kept_, pushes_.size());
+    constexpr std::uint32_t window = 256;
+    if (++wild_pairs_ == window) {
+        looking_up_ = 4 * found_ >= looked_up_;
+        wild_pairs_ = 0;
+        looked_up_ = 0;
+        found_ = 0;
+    }
+    if (!looking_up_ && wild_pairs_ % 16 != 0) {
+        return detail::separate_at(bodies, i, j) ? Outcome::changed : Outcome::apart;
+    }
+    ++looked_up_;
+    const std::size_t kept = std::min(unmoved_kept_, unmoved_.size());
     for (std::size_t k = 0; k < kept; ++k) {
-        const KnownPush& p = pushes_[k];
-        if (same_bits(p.a, bodies[i]) && same_bits(p.b, bodies[j])) {
-            if (p.outcome == Outcome::changed) {
-                bodies[i] = p.a_after;
-                bodies[j] = p.b_after;
-            }
-            return p.outcome;
+        if (same_bits(unmoved_[k].b, bodies[j]) && same_bits(unmoved_[k].a, bodies[i])) {
+            ++found_;
+            return Outcome::same;
         }
     }
     const Body a = bodies[i];
@@ -334,11 +341,12 @@ SeparationGrid::Outcome SeparationGrid::separate_wild(std::vector<Body>& bodies,
     if (!detail::separate_at(bodies, i, j)) {
         return Outcome::apart;
     }
-    const Outcome outcome =
-        same_bits(a, bodies[i]) && same_bits(b, bodies[j]) ? Outcome::same : Outcome::changed;
-    pushes_[pushes_kept_ % pushes_.size()] = KnownPush{a, b, bodies[i], bodies[j], outcome};
-    ++pushes_kept_;
-    return outcome;
+    if (!same_bits(a, bodies[i]) || !same_bits(b, bodies[j])) {
+        return Outcome::changed;
+    }
+    unmoved_[unmoved_kept_ % unmoved_.size()] = Pair{a, b};
+    ++unmoved_kept_;
+    return Outcome::same;
 }
 
 void SeparationGrid::gather(std::size_t i) {

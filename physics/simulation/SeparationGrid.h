@@ -151,15 +151,22 @@ class SeparationGrid {
     // of both bodies as they were, or one that changed them.
     enum class Outcome : std::uint8_t { apart, same, changed };
 
-    // The last few pushes of a pair with a wild body, what they were given
-    // and what they gave: in a crowd turned NaN most such pairs are the same
-    // two bodies bit for bit, and separate_at is a pure function of the two.
-    struct KnownPush {
-        Body a, b, a_after, b_after;
-        Outcome outcome;
+    // The last pairs with a wild body whose push left both bodies' bits as
+    // they were: in a crowd turned NaN most such pairs are the same two
+    // bodies bit for bit, and separate_at is a pure function of the two, so
+    // they are pushed to the same bits again.
+    struct Pair {
+        Body a, b;
     };
-    std::array<KnownPush, 4> pushes_{};
-    std::size_t pushes_kept_ = 0;
+    std::array<Pair, 2> unmoved_{};
+    std::size_t unmoved_kept_ = 0;
+    // Elsewhere (wild bodies of mixed shapes) the lookups and copies are
+    // waste: they are made while at least one in four finds its pair, and
+    // for one wild pair in sixteen otherwise, to notice a crowd of copies.
+    bool looking_up_ = true;
+    std::uint32_t wild_pairs_ = 0;
+    std::uint32_t looked_up_ = 0;
+    std::uint32_t found_ = 0;
     Outcome separate_wild(std::vector<Body>& bodies, std::size_t i, std::size_t j);
 
     // The present row's candidates: the first cands_ of cand_.
